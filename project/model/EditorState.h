@@ -1,0 +1,43 @@
+#pragma once
+// What the editor is doing right now: locks, modes, the current file and selection.
+#include <QString>
+
+struct EditorState {
+    bool IsBusy = false;
+    bool IsLoading = false;
+    bool IsSilentClear = false;
+    bool IsSettingsOnlyLoad = true;
+    bool IsClosing = false;
+    bool IsAutoSaving = false;
+    bool IsPreviewMode = true;
+    bool IsActivated = false;
+    bool EnableListClick = true;
+    QString CurrentProjectFile;
+    QString OutputFile;
+    int CurrentPhoto = 0;
+    int EditRectKind = 0;      // 0 none, 1 caption, 2 headline, 3 lyric, 4 title
+    int TitlePreviewMode = 1;  // 1 opening, 2 ending
+    int SelectedToolButton = 1;
+    int HoveredToolButton = 0;
+    int SelectedStripSlot = 0;
+    int LastDrawnPhoto = 0;
+    int TransitionPictureNo = 1;
+    bool IsIconDialog = false;
+};
+
+// Holds IsBusy for a long operation. A nested holder never clears the outer holder's lock.
+class BusyLock {
+public:
+    explicit BusyLock(EditorState& state) : state_(state), owner_(!state.IsBusy) { state_.IsBusy = true; }
+    ~BusyLock()
+    {
+        if (owner_)
+            state_.IsBusy = false;
+    }
+    BusyLock(const BusyLock&) = delete;
+    BusyLock& operator=(const BusyLock&) = delete;
+
+private:
+    EditorState& state_;
+    bool owner_;
+};

@@ -1,0 +1,4 @@
+#pragma once
+// Filled in with the project files.
+struct PhotoEntry {
+};
