@@ -1,9 +1,9 @@
 #include "platform/MessagePump.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 namespace platform {
 
@@ -23,16 +23,14 @@ void WaitMilliseconds(int ms)
         platform::PumpMessages();
         return;
     }
-    QDeadlineTimer deadline(ms, Qt::PreciseTimer);
     if (!QCoreApplication::instance()) {
         QThread::msleep(static_cast<unsigned long>(ms));
         return;
     }
-    while (!deadline.hasExpired()) {
-        // Blocks until an event arrives or the rest of the wait runs out.
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                        static_cast<int>(qMax<qint64>(1, deadline.remainingTime())));
-    }
+    // A local loop that sleeps until events arrive and ends on its own timer.
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace basPubicSubs
