@@ -13,6 +13,8 @@
 #include "project/model/TextStyle.h"
 
 struct AppModel {
+    AppModel(); // the defaults a new user sees (ModelDefaults.cpp)
+
     AppEnvironment Env;
     EditorState Editor;
     ProjectSettings Settings;

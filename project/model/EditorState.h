@@ -23,6 +23,12 @@ struct EditorState {
     int LastDrawnPhoto = 0;
     int TransitionPictureNo = 1;
     bool IsIconDialog = false;
+    bool UseCustomIcon = false;  // Temp/icofinal.ico holds the user's icon for the build
+    int TransitionDuration = 1000; // ms, time budget of one transition preview
+    // The question asked before a project without a file is closed, replaced or left.
+    QString SavePromptText = QStringLiteral(
+        "屏幕保护设置已被修改，要将当前设置保存为配置文件吗？\r"
+        "当需要修改这个屏保时，通过点击“打开配置”按钮，可方便地再次加载所有的屏保设置。");
 };
 
 // Holds IsBusy for a long operation. A nested holder never clears the outer holder's lock.

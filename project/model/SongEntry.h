@@ -11,6 +11,7 @@ struct SongEntry {
     QStringList MusicList;        // song paths in list order (item i - 1 is song i)
     VbArray<float> SongDuration;  // seconds, 0 = measure again
     QStringList ListLyricFile;    // full paths of the lyric files, list order
+    VbArray<QString> LyricFiles;  // 1..LyricFilesCount, rebuilt from ListLyricFile
     int32_t LyricFilesCount = 0;  // mirrors ListLyricFile's count after each rebuild or add
     QString LyricFolder;          // extra folder searched for lyric files, with a trailing separator
 };

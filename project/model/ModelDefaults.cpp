@@ -1,0 +1,93 @@
+#include "project/model/ModelDefaults.h"
+
+#include "platform/Rounding.h"
+#include "project/model/AppModel.h"
+
+AppModel::AppModel() { ApplyModelDefaults(*this); }
+
+int ScreenFraction(double fraction, int pixels)
+{
+    return static_cast<int>(platform::RoundHalfEven(fraction * pixels));
+}
+
+void ApplyModelDefaults(AppModel& m)
+{
+    const int w = m.Env.ScreenWidthPx;
+    const int h = m.Env.ScreenHeightPx;
+
+    m.Styles.FontDialogSlot = 1;
+    m.Styles.CurFontName = QStringLiteral("Arial");
+    for (const QString& name : m.Env.InstalledFonts) {
+        if (!m.Env.UiFontName.isEmpty() && name.compare(m.Env.UiFontName, Qt::CaseInsensitive) == 0) {
+            m.Styles.CurFontName = m.Env.UiFontName;
+            break;
+        }
+    }
+    for (int i = 1; i <= TextStyle::SlotCount; ++i)
+        m.Styles.fFontName[i] = m.Styles.CurFontName;
+
+    m.Rects.LyricPosX = ScreenFraction(0.05, w);
+    m.Rects.LyricPosY = ScreenFraction(0.75, h);
+    m.Rects.LyricPosW = ScreenFraction(0.9, w);
+    m.Rects.TitlePosX = ScreenFraction(0.1, w);
+    m.Rects.TitlePosY = ScreenFraction(0.2, h);
+    m.Rects.TitlePosW = ScreenFraction(0.8, w);
+    m.Rects.TitlePosH = ScreenFraction(0.6, h);
+}
+
+void GrowPhotoArrays(AppModel& m)
+{
+    PhotoEntry& p = m.Photos;
+    const int64_t n = p.NowI;
+    if (n < 1)
+        return;
+    auto grow = [n](auto& arr) { arr.ReDimPreserve(n, 1); };
+    grow(p.ImgNames);
+    grow(p.ImgPosX);
+    grow(p.ImgPosY);
+    grow(p.SlideDuration);
+    grow(p.ImgCaption);
+    grow(p.CapPosX);
+    grow(p.CapPosY);
+    grow(p.CapPosW);
+    grow(p.CapPosH);
+    grow(p.ImgHeadline);
+    grow(p.HeadPosX);
+    grow(p.HeadPosY);
+    grow(p.HeadPosW);
+    grow(p.HeadPosH);
+    grow(p.HeadDynamicStyle);
+    grow(p.HeadSize);
+    grow(p.HeadPattern);
+    grow(p.HeadBorder);
+    grow(p.HeadStyle);
+    grow(p.HeadStartColor);
+    grow(p.HeadEndColor);
+    grow(p.HeadBorderColor);
+
+    const int w = m.Env.ScreenWidthPx;
+    const int h = m.Env.ScreenHeightPx;
+    const TextStyle& s = m.Styles;
+    p.ImgNames[n].clear();
+    p.ImgPosX[n] = 0;
+    p.ImgPosY[n] = 0;
+    p.SlideDuration[n] = 0.0f;
+    p.ImgCaption[n].clear();
+    p.CapPosX[n] = ScreenFraction(0.05, w);
+    p.CapPosY[n] = ScreenFraction(0.05, h);
+    p.CapPosW[n] = ScreenFraction(0.9, w);
+    p.CapPosH[n] = ScreenFraction(0.9, h);
+    p.ImgHeadline[n].clear();
+    p.HeadPosX[n] = ScreenFraction(0.45, w);
+    p.HeadPosY[n] = ScreenFraction(0.45, h);
+    p.HeadPosW[n] = ScreenFraction(0.1, w);
+    p.HeadPosH[n] = ScreenFraction(0.1, h);
+    p.HeadDynamicStyle[n] = m.Settings.FontListIndex;
+    p.HeadSize[n] = s.fFontSize[HeadlineSlot];
+    p.HeadPattern[n] = s.fFontPattern[HeadlineSlot];
+    p.HeadBorder[n] = s.fBorderWidth[HeadlineSlot];
+    p.HeadStyle[n] = s.fFontStyle[HeadlineSlot];
+    p.HeadStartColor[n] = s.FontStartColor[HeadlineSlot];
+    p.HeadEndColor[n] = s.FontEndColor[HeadlineSlot];
+    p.HeadBorderColor[n] = s.BorderColor[HeadlineSlot];
+}
