@@ -1,0 +1,40 @@
+#include "project/Crc32.h"
+
+#include "platform/MessagePump.h"
+
+#include <QFile>
+#include <algorithm>
+#include <zlib.h>
+
+namespace basPubicSubs {
+
+namespace {
+// The library is a few megabytes; larger files still keep the window responsive.
+constexpr qint64 ChunkSize = 12 * 1024 * 1024;
+} // namespace
+
+QString GetFileCrc32(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 length = file.size();
+    if (length <= 0)
+        return {};
+    QByteArray chunk(static_cast<qsizetype>(std::min(length, ChunkSize)), Qt::Uninitialized);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    qint64 done = 0;
+    while (done < length) {
+        const qint64 want = std::min(length - done, ChunkSize);
+        const qint64 got = file.read(chunk.data(), want);
+        if (got != want)
+            return {};
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.constData()), static_cast<uInt>(got));
+        done += got;
+        if (done < length)
+            platform::PumpMessages();
+    }
+    return QString::number(static_cast<quint32>(crc), 16).toUpper();
+}
+
+} // namespace basPubicSubs
