@@ -1,0 +1,221 @@
+#include "platform/FileBytes.h"
+
+#include "platform/MessagePump.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <limits>
+#include <memory>
+#include <new>
+#include <unistd.h>
+
+namespace basPubicSubs {
+
+namespace {
+
+FileTransferHook& Hook()
+{
+    static FileTransferHook hook;
+    return hook;
+}
+
+bool Allowed(FileTransfer kind, int64_t offset, int64_t count)
+{
+    const FileTransferHook& hook = Hook();
+    return !hook || hook(kind, offset, count);
+}
+
+// An advisory lock over the whole file, held until the descriptor closes. Only a conflicting
+// lock refuses; file systems without lock support do not.
+bool LockWholeFile(int fd, short type)
+{
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return true;
+    return errno != EAGAIN && errno != EACCES;
+}
+
+// Either the caller's open file or one opened here for the call (closed with this object).
+struct OpenFile {
+    std::unique_ptr<QFile> owned;
+    QFile* file = nullptr;
+};
+
+bool OpenForRead(const QString& path, int64_t offset, int64_t& length, FileHandle handle, OpenFile& out)
+{
+    if (offset < 0)
+        return false;
+    if (handle) {
+        if (length <= 0 || !handle->isOpen() || !handle->isReadable())
+            return false;
+        out.file = handle;
+        return true;
+    }
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || info.size() <= 0)
+        return false;
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !LockWholeFile(file->handle(), F_RDLCK))
+        return false;
+    if (length == -1)
+        length = file->size() - offset;
+    if (length <= 0)
+        return false;
+    out.owned = std::move(file);
+    out.file = out.owned.get();
+    return true;
+}
+
+bool OpenForWrite(const QString& path, FileHandle handle, OpenFile& out)
+{
+    if (handle) {
+        if (!handle->isOpen() || !handle->isWritable())
+            return false;
+        out.file = handle;
+        return true;
+    }
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return false;
+    // Opened ourselves: QFile's write-only mode would truncate.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    auto file = std::make_unique<QFile>();
+    if (!LockWholeFile(fd, F_WRLCK) ||
+        !file->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    out.owned = std::move(file);
+    out.file = out.owned.get();
+    return true;
+}
+
+int64_t ReadFully(QFile& file, char* dest, int64_t count)
+{
+    int64_t got = 0;
+    while (got < count) {
+        const qint64 n = file.read(dest + got, count - got);
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+// Reads length bytes at offset; at(done) gives where byte `done` goes, or nullptr once the buffer
+// no longer has the size it was given (a handler run between chunks changed it).
+template <typename At>
+int64_t ReadRange(QFile& file, int64_t offset, int64_t length, At at)
+{
+    const bool chunked = length >= ReadChunkBytes;
+    int64_t done = 0;
+    while (done < length) {
+        const int64_t n = chunked ? std::min(ReadChunkBytes, length - done) : length;
+        char* dest = at(done);
+        if (!dest || !file.isOpen() || !Allowed(FileTransfer::Read, offset + done, n) || !file.seek(offset + done))
+            break;
+        const int64_t got = ReadFully(file, dest, n);
+        done += got;
+        if (got < n)
+            break;
+        if (chunked)
+            platform::PumpMessages();
+    }
+    return done;
+}
+
+template <typename At>
+bool WriteRange(QFile& file, int64_t offset, int64_t count, At at)
+{
+    const bool chunked = count >= WriteChunkBytes;
+    int64_t done = 0;
+    while (done < count) {
+        const int64_t n = chunked ? std::min(WriteChunkBytes, count - done) : count;
+        const char* src = at(done);
+        if (!src || !file.isOpen() || !Allowed(FileTransfer::Write, offset + done, n) || !file.seek(offset + done))
+            return false;
+        if (file.write(src, n) != n)
+            return false;
+        done += n;
+        if (chunked)
+            platform::PumpMessages();
+    }
+    return file.isOpen() && file.flush();
+}
+
+} // namespace
+
+int64_t ReadFileBytes(VbArray<uint8_t>& buf, const QString& path, int64_t offset, int64_t length, FileHandle handle)
+{
+    OpenFile f;
+    if (!OpenForRead(path, offset, length, handle, f))
+        return 0;
+    const int64_t lower = buf.IsAllocated() ? buf.Lower() : 0;
+    if (lower > std::numeric_limits<int64_t>::max() - length)
+        return 0;
+    try {
+        if (!buf.IsAllocated() || buf.Count() != length)
+            buf.ReDim(lower, lower + length - 1);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    } catch (const std::length_error&) {
+        return 0;
+    }
+    return ReadRange(*f.file, offset, length, [&](int64_t done) -> char* {
+        if (!buf.IsAllocated() || buf.Lower() != lower || buf.Count() != length)
+            return nullptr;
+        return reinterpret_cast<char*>(buf.Data().data()) + done;
+    });
+}
+
+int64_t ReadFileBytes(QByteArray& buf, const QString& path, int64_t offset, int64_t length, FileHandle handle)
+{
+    OpenFile f;
+    if (!OpenForRead(path, offset, length, handle, f))
+        return 0;
+    try {
+        if (buf.size() != length)
+            buf = QByteArray(static_cast<qsizetype>(length), '\0');
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return ReadRange(*f.file, offset, length, [&](int64_t done) -> char* {
+        return buf.size() == length ? buf.data() + done : nullptr;
+    });
+}
+
+bool WriteFileBytes(const VbArray<uint8_t>& buf, const QString& path, int64_t offset, FileHandle handle)
+{
+    OpenFile f;
+    if (offset < 0 || !OpenForWrite(path, handle, f))
+        return false;
+    const int64_t count = buf.Count();
+    return WriteRange(*f.file, offset, count, [&](int64_t done) -> const char* {
+        return buf.Count() == count ? reinterpret_cast<const char*>(buf.Data().data()) + done : nullptr;
+    });
+}
+
+bool WriteFileBytes(const QByteArray& buf, const QString& path, int64_t offset, FileHandle handle)
+{
+    OpenFile f;
+    if (offset < 0 || !OpenForWrite(path, handle, f))
+        return false;
+    const int64_t count = buf.size();
+    return WriteRange(*f.file, offset, count, [&](int64_t done) -> const char* {
+        return buf.size() == count ? buf.constData() + done : nullptr;
+    });
+}
+
+void SetFileTransferHook(FileTransferHook hook)
+{
+    Hook() = std::move(hook);
+}
+
+} // namespace basPubicSubs

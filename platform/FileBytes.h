@@ -1,0 +1,55 @@
+#pragma once
+// Byte-range reads and writes of files, the base of every file access of the project files and
+// the builder. Long ranges go in fixed chunks with the window's events processed between chunks;
+// offsets and sizes are 64-bit; a write never truncates.
+//
+// Sharing: a file opened here by path carries an advisory lock for the one call, shared while
+// reading (other readers may read, our writers are refused) and exclusive while writing (our
+// readers are refused). Programs that take no locks are not held back: POSIX has no share modes.
+#include <cstddef> // VbArray.h uses size_t without including it
+
+#include "platform/VbArray.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class QFile;
+
+namespace basPubicSubs {
+
+// A file the caller opened and keeps (used as it is, never closed here); OpenByPath opens the
+// path for the one call.
+using FileHandle = QFile*;
+inline constexpr FileHandle OpenByPath = nullptr;
+
+inline constexpr int64_t ReadChunkBytes = 0xC00000;  // ranges of this size or more are chunked
+inline constexpr int64_t WriteChunkBytes = 0x200000; // buffers of this size or more are chunked
+
+// Reads length bytes (-1: to the end of the file; only when opening by path) at offset into buf.
+// A missing, empty or unopenable file, or a length of 0 or less, gives 0 and leaves buf as it
+// was. Otherwise buf is sized to length first: an allocated buf keeps its lower bound and, unless
+// it already holds exactly length elements, is cleared; an unallocated one becomes 0..length-1.
+// Returns the bytes actually read, less than length when the file ends early (the rest of buf
+// keeps its zeros or old contents).
+int64_t ReadFileBytes(VbArray<uint8_t>& buf, const QString& path, int64_t offset, int64_t length = -1,
+                      FileHandle handle = OpenByPath);
+// The same for a 0-based buffer; an empty QByteArray counts as unallocated.
+int64_t ReadFileBytes(QByteArray& buf, const QString& path, int64_t offset, int64_t length = -1,
+                      FileHandle handle = OpenByPath);
+
+// Writes the whole buffer at offset, creating the file when opening by path finds none; bytes
+// beyond the written range keep their contents and a write past the end lengthens the file.
+// False when the file cannot be opened or a write fails (a file that cannot be opened is left
+// unchanged); callers may ignore the result.
+bool WriteFileBytes(const VbArray<uint8_t>& buf, const QString& path, int64_t offset, FileHandle handle = OpenByPath);
+bool WriteFileBytes(const QByteArray& buf, const QString& path, int64_t offset, FileHandle handle = OpenByPath);
+
+// Seen before every single read or write the two routines make (one per chunk); answering false
+// makes that transfer fail as an I/O error would. For tests; an empty function removes it.
+enum class FileTransfer { Read, Write };
+using FileTransferHook = std::function<bool(FileTransfer kind, int64_t offset, int64_t count)>;
+void SetFileTransferHook(FileTransferHook hook);
+
+} // namespace basPubicSubs

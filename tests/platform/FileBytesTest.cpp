@@ -1,0 +1,332 @@
+#include "platform/FileBytes.h"
+
+#include "TestPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <utility>
+#include <vector>
+
+using namespace basPubicSubs;
+
+namespace {
+
+QByteArray Pattern(int64_t n)
+{
+    QByteArray b(static_cast<qsizetype>(n), '\0');
+    char* d = b.data();
+    for (int64_t i = 0; i < n; ++i)
+        d[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    return b;
+}
+
+QByteArray ToBytes(const VbArray<uint8_t>& a)
+{
+    return QByteArray(reinterpret_cast<const char*>(a.Data().data()), static_cast<qsizetype>(a.Data().size()));
+}
+
+VbArray<uint8_t> FromBytes(const QByteArray& b, int64_t lower = 0)
+{
+    VbArray<uint8_t> a(lower, lower + b.size() - 1);
+    for (qsizetype i = 0; i < b.size(); ++i)
+        a[lower + i] = static_cast<uint8_t>(b[i]);
+    return a;
+}
+
+struct Transfer {
+    FileTransfer kind;
+    int64_t offset;
+    int64_t count;
+    bool operator==(const Transfer&) const = default;
+};
+
+// Records every transfer; fails the one numbered failAt (1-based) when set.
+class FileBytesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        SetFileTransferHook([this](FileTransfer kind, int64_t offset, int64_t count) {
+            transfers_.push_back({kind, offset, count});
+            return failAt_ == 0 || static_cast<int>(transfers_.size()) != failAt_;
+        });
+    }
+    void TearDown() override { SetFileTransferHook({}); }
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QString Make(const QString& name, const QByteArray& content) const
+    {
+        QFile f(Path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        EXPECT_EQ(f.write(content), content.size());
+        return Path(name);
+    }
+    static QByteArray Content(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir dir_;
+    std::vector<Transfer> transfers_;
+    int failAt_ = 0;
+};
+
+TEST_F(FileBytesTest, NothingToReadLeavesTheBufferAsItWas)
+{
+    const QString empty = Make("empty.bin", {});
+    const QString ten = Make("ten.bin", Pattern(10));
+    QDir(dir_.path()).mkdir("folder");
+    struct Row {
+        const char* name;
+        QString path;
+        int64_t offset;
+        int64_t length;
+    };
+    const Row rows[] = {
+        {"missing file", Path("none.bin"), 0, -1},
+        {"empty file", empty, 0, -1},
+        {"folder", Path("folder"), 0, -1},
+        {"empty path", QString(), 0, -1},
+        {"length zero", ten, 0, 0},
+        {"length below -1", ten, 0, -5},
+        {"offset at the end with -1", ten, 10, -1},
+        {"negative offset", ten, -1, 4},
+    };
+    for (const Row& r : rows) {
+        VbArray<uint8_t> buf = FromBytes("abc", 1);
+        QByteArray bytes("abc");
+        EXPECT_EQ(ReadFileBytes(buf, r.path, r.offset, r.length), 0) << r.name;
+        EXPECT_EQ(ReadFileBytes(bytes, r.path, r.offset, r.length), 0) << r.name;
+        EXPECT_EQ(buf, FromBytes("abc", 1)) << r.name;
+        EXPECT_EQ(bytes, QByteArray("abc")) << r.name;
+    }
+    EXPECT_TRUE(transfers_.empty());
+}
+
+TEST_F(FileBytesTest, BufferSizingKeepsTheLowerBound)
+{
+    const QString path = Make("data.bin", Pattern(100));
+    const QByteArray want = Pattern(100).mid(10, 5);
+
+    VbArray<uint8_t> unallocated;
+    EXPECT_EQ(ReadFileBytes(unallocated, path, 10, 5), 5);
+    EXPECT_EQ(unallocated.Lower(), 0);
+    EXPECT_EQ(ToBytes(unallocated), want);
+
+    VbArray<uint8_t> oneBased = FromBytes("xy", 1);
+    EXPECT_EQ(ReadFileBytes(oneBased, path, 10, 5), 5);
+    EXPECT_EQ(oneBased.Lower(), 1);
+    EXPECT_EQ(oneBased.Upper(), 5);
+    EXPECT_EQ(ToBytes(oneBased), want);
+
+    VbArray<uint8_t> toEnd(1, 1);
+    EXPECT_EQ(ReadFileBytes(toEnd, path, 90, -1), 10);
+    EXPECT_EQ(toEnd.Lower(), 1);
+    EXPECT_EQ(ToBytes(toEnd), Pattern(100).mid(90));
+}
+
+TEST_F(FileBytesTest, ShortReadReportsWhatWasReadAndKeepsTheRest)
+{
+    const QString path = Make("short.bin", "12345");
+    // A buffer of exactly the asked length stays in place: its tail keeps the old bytes.
+    VbArray<uint8_t> same = FromBytes("abcdefgh", 1);
+    EXPECT_EQ(ReadFileBytes(same, path, 2, 8), 3);
+    EXPECT_EQ(ToBytes(same), QByteArray("345defgh"));
+    // Any other size is cleared first, so the tail is zeros.
+    VbArray<uint8_t> other = FromBytes("abc", 1);
+    EXPECT_EQ(ReadFileBytes(other, path, 2, 8), 3);
+    EXPECT_EQ(ToBytes(other), QByteArray("345\0\0\0\0\0", 8));
+    QByteArray bytes("abcdefgh");
+    EXPECT_EQ(ReadFileBytes(bytes, path, 2, 8), 3);
+    EXPECT_EQ(bytes, QByteArray("345defgh"));
+    QByteArray bytesOther("ab");
+    EXPECT_EQ(ReadFileBytes(bytesOther, path, 2, 8), 3);
+    EXPECT_EQ(bytesOther, QByteArray("345\0\0\0\0\0", 8));
+}
+
+TEST_F(FileBytesTest, GivenHandleIsUsedAndKeptOpen)
+{
+    const QString path = Make("h.bin", Pattern(64));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray buf;
+    EXPECT_EQ(ReadFileBytes(buf, QString(), 0, -1, &f), 0) << "-1 is no length with a handle";
+    EXPECT_EQ(ReadFileBytes(buf, QString(), 0, 0, &f), 0);
+    EXPECT_TRUE(buf.isEmpty());
+    EXPECT_EQ(ReadFileBytes(buf, QStringLiteral("ignored"), 60, 4, &f), 4);
+    EXPECT_EQ(buf, Pattern(64).mid(60));
+    EXPECT_TRUE(f.isOpen());
+
+    QFile closed(path);
+    EXPECT_EQ(ReadFileBytes(buf, QString(), 0, 4, &closed), 0);
+}
+
+TEST_F(FileBytesTest, LongRangeIsReadInChunksWithEventsBetween)
+{
+    const int64_t size = 30'000'000;
+    const QByteArray content = Pattern(size + 3);
+    const QString path = Make("big.bin", content);
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+
+    VbArray<uint8_t> buf(1, 1);
+    EXPECT_EQ(ReadFileBytes(buf, path, 3, size), size);
+    const std::vector<Transfer> want = {
+        {FileTransfer::Read, 3, 12'582'912},
+        {FileTransfer::Read, 3 + 12'582'912, 12'582'912},
+        {FileTransfer::Read, 3 + 25'165'824, 4'834'176},
+    };
+    EXPECT_EQ(transfers_, want);
+    EXPECT_TRUE(timerRan) << "events are processed between chunks";
+    EXPECT_EQ(buf.Lower(), 1);
+    EXPECT_TRUE(ToBytes(buf) == content.mid(3)) << "contents differ";
+}
+
+TEST_F(FileBytesTest, ChunkThresholds)
+{
+    const QString path = Make("t.bin", Pattern(ReadChunkBytes + 1));
+    struct Row {
+        int64_t length;
+        size_t transfers;
+    };
+    const Row rows[] = {{ReadChunkBytes - 1, 1}, {ReadChunkBytes, 1}, {ReadChunkBytes + 1, 2}};
+    for (const Row& r : rows) {
+        transfers_.clear();
+        QByteArray buf;
+        EXPECT_EQ(ReadFileBytes(buf, path, 0, r.length), r.length);
+        EXPECT_EQ(transfers_.size(), r.transfers) << r.length;
+    }
+}
+
+TEST_F(FileBytesTest, FailedChunkStopsTheRead)
+{
+    const QString path = Make("f.bin", Pattern(ReadChunkBytes * 2));
+    failAt_ = 2;
+    QByteArray buf;
+    EXPECT_EQ(ReadFileBytes(buf, path, 0, -1), ReadChunkBytes);
+    EXPECT_EQ(buf.size(), ReadChunkBytes * 2);
+}
+
+TEST_F(FileBytesTest, WriteAtOffsetNeverTruncates)
+{
+    struct Row {
+        const char* name;
+        int64_t offset;
+        QByteArray want;
+    };
+    const Row rows[] = {
+        {"inside", 2, QByteArray("01ABCDE789")},
+        {"at the end", 10, QByteArray("0123456789ABCDE")},
+        {"past the end", 12, QByteArray("0123456789\0\0ABCDE", 17)},
+    };
+    for (const Row& r : rows) {
+        const QString path = Make("w.bin", "0123456789");
+        EXPECT_TRUE(WriteFileBytes(FromBytes("ABCDE", 1), path, r.offset)) << r.name;
+        EXPECT_EQ(Content(path), r.want) << r.name;
+    }
+    EXPECT_TRUE(WriteFileBytes(QByteArray("new"), Path("created.bin"), 0));
+    EXPECT_EQ(Content(Path("created.bin")), QByteArray("new"));
+}
+
+TEST_F(FileBytesTest, WriteThroughAGivenHandleKeepsItOpen)
+{
+    const QString path = Make("h.bin", "0123456789");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    EXPECT_TRUE(WriteFileBytes(QByteArray("xy"), QString(), 4, &f));
+    EXPECT_TRUE(f.isOpen());
+    EXPECT_EQ(Content(path), QByteArray("0123xy6789"));
+
+    QFile readOnly(path);
+    ASSERT_TRUE(readOnly.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(WriteFileBytes(QByteArray("zz"), QString(), 0, &readOnly));
+    EXPECT_EQ(Content(path), QByteArray("0123xy6789"));
+}
+
+TEST_F(FileBytesTest, LargeBufferIsWrittenInChunks)
+{
+    const QByteArray content = Pattern(5'000'000);
+    const QString path = Path("big.bin");
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    EXPECT_TRUE(WriteFileBytes(content, path, 1));
+    const std::vector<Transfer> want = {
+        {FileTransfer::Write, 1, 2'097'152},
+        {FileTransfer::Write, 1 + 2'097'152, 2'097'152},
+        {FileTransfer::Write, 1 + 4'194'304, 805'696},
+    };
+    EXPECT_EQ(transfers_, want);
+    EXPECT_TRUE(timerRan);
+    EXPECT_TRUE(Content(path) == QByteArray(1, '\0') + content);
+
+    transfers_.clear();
+    EXPECT_TRUE(WriteFileBytes(Pattern(WriteChunkBytes - 1), path, 0));
+    EXPECT_EQ(transfers_.size(), 1u);
+}
+
+TEST_F(FileBytesTest, WriteFailuresAreReported)
+{
+    QDir(dir_.path()).mkdir("folder");
+    EXPECT_FALSE(WriteFileBytes(QByteArray("x"), Path("folder"), 0));
+    EXPECT_FALSE(WriteFileBytes(QByteArray("x"), Path("no/such/folder/f.bin"), 0));
+    EXPECT_FALSE(WriteFileBytes(QByteArray("x"), QString(), 0));
+    const QString path = Make("w.bin", "0123456789");
+    EXPECT_FALSE(WriteFileBytes(QByteArray("x"), path, -1));
+    transfers_.clear();
+    failAt_ = 2;
+    EXPECT_FALSE(WriteFileBytes(Pattern(WriteChunkBytes * 2), path, 0));
+}
+
+// Locks as another program taking them would hold them.
+class ForeignLock {
+public:
+    ForeignLock(const QString& path, short type)
+    {
+        fd_ = ::open(QFile::encodeName(path).constData(), type == F_RDLCK ? O_RDONLY : O_RDWR);
+        struct flock lock = {};
+        lock.l_type = type;
+        lock.l_whence = SEEK_SET;
+        held_ = fd_ >= 0 && ::fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+    }
+    ~ForeignLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool Held() const { return held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+TEST_F(FileBytesTest, ReadersShareWritersAreRefused)
+{
+    const QString path = Make("s.bin", "0123456789");
+    {
+        ForeignLock reader(path, F_RDLCK);
+        ASSERT_TRUE(reader.Held());
+        QByteArray buf;
+        EXPECT_EQ(ReadFileBytes(buf, path, 0, -1), 10) << "others may read while we read";
+        EXPECT_FALSE(WriteFileBytes(QByteArray("x"), path, 0));
+        EXPECT_EQ(Content(path), QByteArray("0123456789"));
+    }
+    {
+        ForeignLock writer(path, F_WRLCK);
+        ASSERT_TRUE(writer.Held());
+        QByteArray buf("keep");
+        EXPECT_EQ(ReadFileBytes(buf, path, 0, -1), 0);
+        EXPECT_EQ(buf, QByteArray("keep"));
+    }
+    EXPECT_TRUE(WriteFileBytes(QByteArray("x"), path, 0));
+}
+
+} // namespace
