@@ -3,6 +3,7 @@
 // header may be included here or below.
 #include "platform/PropertySet.h"
 #include "project/model/AppEnvironment.h"
+#include "project/model/D3DState.h"
 #include "project/model/EditorState.h"
 #include "project/model/PackList.h"
 #include "project/model/PackageIndex.h"
@@ -25,5 +26,6 @@ struct AppModel {
     PkgIndex Pkg;
     FrameTable Frames;
     PackList Pack;
+    D3DState D3D;
     platform::PropertySet PropBag; // the one shared property set of every save, load and build
 };
