@@ -35,39 +35,30 @@ void ApplyModelDefaults(AppModel& m)
     m.Rects.TitlePosH = ScreenFraction(0.6, h);
 }
 
+void ResizePhotoArrays(PhotoEntry& p, int64_t count)
+{
+    ForEachPhotoArray(p, [count](auto& arr) {
+        if (count >= 1)
+            arr.ReDimPreserve(count, 1);
+        else
+            arr.ReDim(1, 1);
+    });
+}
+
 void GrowPhotoArrays(AppModel& m)
 {
-    PhotoEntry& p = m.Photos;
+    GrowPhotoArrays(m.Photos, m.Env, m.Styles, m.Settings.FontListIndex);
+}
+
+void GrowPhotoArrays(PhotoEntry& p, const AppEnvironment& env, const TextStyle& s, int32_t fontListIndex)
+{
     const int64_t n = p.NowI;
     if (n < 1)
         return;
-    auto grow = [n](auto& arr) { arr.ReDimPreserve(n, 1); };
-    grow(p.ImgNames);
-    grow(p.ImgPosX);
-    grow(p.ImgPosY);
-    grow(p.SlideDuration);
-    grow(p.ImgCaption);
-    grow(p.CapPosX);
-    grow(p.CapPosY);
-    grow(p.CapPosW);
-    grow(p.CapPosH);
-    grow(p.ImgHeadline);
-    grow(p.HeadPosX);
-    grow(p.HeadPosY);
-    grow(p.HeadPosW);
-    grow(p.HeadPosH);
-    grow(p.HeadDynamicStyle);
-    grow(p.HeadSize);
-    grow(p.HeadPattern);
-    grow(p.HeadBorder);
-    grow(p.HeadStyle);
-    grow(p.HeadStartColor);
-    grow(p.HeadEndColor);
-    grow(p.HeadBorderColor);
+    ResizePhotoArrays(p, n);
 
-    const int w = m.Env.ScreenWidthPx;
-    const int h = m.Env.ScreenHeightPx;
-    const TextStyle& s = m.Styles;
+    const int w = env.ScreenWidthPx;
+    const int h = env.ScreenHeightPx;
     p.ImgNames[n].clear();
     p.ImgPosX[n] = 0;
     p.ImgPosY[n] = 0;
@@ -82,7 +73,7 @@ void GrowPhotoArrays(AppModel& m)
     p.HeadPosY[n] = ScreenFraction(0.45, h);
     p.HeadPosW[n] = ScreenFraction(0.1, w);
     p.HeadPosH[n] = ScreenFraction(0.1, h);
-    p.HeadDynamicStyle[n] = m.Settings.FontListIndex;
+    p.HeadDynamicStyle[n] = fontListIndex;
     p.HeadSize[n] = s.fFontSize[HeadlineSlot];
     p.HeadPattern[n] = s.fFontPattern[HeadlineSlot];
     p.HeadBorder[n] = s.fBorderWidth[HeadlineSlot];

@@ -2,6 +2,8 @@
 // The scalar settings of a project, in the order the settings writer stores them, followed by
 // the texts and selections of controls that the writer reads and the reader fills (the window
 // binds its controls to these fields).
+#include <cstddef> // VbArray.h uses size_t without including it
+
 #include "platform/VbArray.h"
 
 #include <QString>

@@ -1,5 +1,7 @@
 #pragma once
 // The text styles of the captions, headlines, lyrics and titles, and the lyric highlight.
+#include <cstddef> // VbArray.h uses size_t without including it
+
 #include "platform/VbArray.h"
 
 #include <QString>

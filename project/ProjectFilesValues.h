@@ -1,0 +1,28 @@
+#pragma once
+// Conversions of stored values to the types the project keys need, the way the runtime
+// converts a variant: numbers from numeric texts, Booleans from "True"/"False" or numbers.
+// nullopt means the value does not convert (a type mismatch or an overflow).
+#include "platform/PropertySet.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace projectvalues {
+
+// Decimal text with optional blanks around it, a sign, a decimal point and an exponent.
+std::optional<double> ParseNumericText(const QString& text);
+
+std::optional<bool> ToBool(const platform::PropValue& v);
+// Rounded to the nearest whole number, halves to even; outside the 32-bit range: nullopt.
+std::optional<int32_t> ToLong(const platform::PropValue& v);
+std::optional<float> ToSingle(const platform::PropValue& v);
+QString ToText(const platform::PropValue& v);
+
+// "Name(i)" with i in decimal.
+inline QString Indexed(const QString& name, int64_t i)
+{
+    return name + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
+}
+
+} // namespace projectvalues

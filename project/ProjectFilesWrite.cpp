@@ -1,0 +1,144 @@
+// The one writer of project, autosave and settings files and of the settings block of a build.
+#include "project/ProjectFiles.h"
+
+#include "project/ProjectFilesKeys.h"
+#include "project/ProjectFilesNumbers.h"
+#include "project/model/AppModel.h"
+
+using projectkeys::ReadAs;
+using projectkeys::WriteWhen;
+using projectvalues::Indexed;
+
+namespace {
+
+constexpr int SetPathLength = 7; // a path counts as set only when longer than this
+
+struct BagWriter {
+    platform::PropertySet& bag;
+
+    void Path(const QString& key, QString& path)
+    {
+        if (path.size() > SetPathLength)
+            bag.Write(key, path);
+    }
+    void Text(const QString& key, QString& text, WriteWhen when, ReadAs)
+    {
+        if (when == WriteWhen::Always || !text.isEmpty())
+            bag.Write(key, text);
+    }
+    void BackGroundSet(const QString& key, QString& text) { bag.Write(key, text); }
+    void Bool(const QString& key, bool& value, ReadAs) { bag.Write(key, value); }
+    void Long(const QString& key, int32_t& value, ReadAs) { bag.Write(key, value); }
+    void Color(const QString& key, uint32_t& value, ReadAs) { bag.Write(key, static_cast<int32_t>(value)); }
+    void Single(const QString& key, float& value, ReadAs) { bag.Write(key, value); }
+};
+
+// The number a time box holds, or nullopt when it holds none.
+std::optional<float> BoxNumber(const QString& text)
+{
+    const auto v = projectvalues::ParseNumericText(text);
+    if (!v)
+        return std::nullopt;
+    return static_cast<float>(*v);
+}
+
+void CopyBoxesIntoModel(AppModel& m)
+{
+    ProjectSettings& s = m.Settings;
+    s.TxtTime = basPubicSubs::ValidateNumberText(s.TxtTime, QStringLiteral("10"));
+    float interval = BoxNumber(s.TxtTime).value_or(10.0f);
+    if (interval < 3.5f) {
+        s.TxtTime = QStringLiteral("3.5");
+        interval = 3.5f;
+    }
+    s.TimeInterval = interval;
+    // The boxes keep their own text valid; one that holds no number leaves the stored time.
+    if (const auto v = BoxNumber(s.TxtOpeningTime))
+        s.OpeningDurationTime = *v;
+    if (const auto v = BoxNumber(s.TxtEndingTime))
+        s.EndingDurationTime = *v;
+    s.StyleSelect = ProjectSettings::StyleSelectFrom(s.StyleListSelected);
+    s.EnableFloating = false;
+    if (s.PictureFrameNum != 0 && m.Frames.FrameFileBytes.isEmpty())
+        s.PictureFrameNum = 0;
+}
+
+void WriteListKeys(AppModel& m)
+{
+    platform::PropertySet& bag = m.PropBag;
+    PhotoEntry& p = m.Photos;
+    SongEntry& songs = m.Songs;
+
+    songs.LyricFilesCount = static_cast<int32_t>(songs.ListLyricFile.size());
+    if (songs.LyricFilesCount > 0) {
+        songs.LyricFiles.ReDim(1, songs.LyricFilesCount);
+        for (int32_t i = 1; i <= songs.LyricFilesCount; ++i)
+            songs.LyricFiles[i] = songs.ListLyricFile[i - 1];
+    } else {
+        songs.LyricFiles.Erase();
+    }
+
+    bag.Write(QStringLiteral("NowI"), p.NowI);
+    bag.Write(QStringLiteral("NowM"), songs.NowM);
+    bag.Write(QStringLiteral("LyricFilesCount"), songs.LyricFilesCount);
+    for (int32_t i = 1; i <= songs.NowM; ++i) {
+        bag.Write(Indexed(QStringLiteral("MusicNames"), i), songs.MusicList.value(i - 1));
+        bag.Write(Indexed(QStringLiteral("SongDuration"), i), songs.SongDuration.Value(i));
+    }
+    for (int32_t i = 1; i <= songs.LyricFilesCount; ++i)
+        bag.Write(Indexed(QStringLiteral("LyricFiles"), i), songs.LyricFiles[i]);
+
+    for (int32_t i = 1; i <= p.NowI; ++i) {
+        bag.Write(Indexed(QStringLiteral("ImgNames"), i), p.ImgNames.Value(i));
+        if (p.SlideDuration.Value(i) > 0.0f)
+            bag.Write(Indexed(QStringLiteral("SlideDuration"), i), p.SlideDuration.Value(i));
+        if (p.ImgPosX.Value(i) != 0)
+            bag.Write(Indexed(QStringLiteral("ImgPosX"), i), p.ImgPosX.Value(i));
+        if (p.ImgPosY.Value(i) != 0)
+            bag.Write(Indexed(QStringLiteral("ImgPosY"), i), p.ImgPosY.Value(i));
+        if (!p.ImgCaption.Value(i).isEmpty()) {
+            bag.Write(Indexed(QStringLiteral("ImgCaption"), i), p.ImgCaption.Value(i));
+            bag.Write(Indexed(QStringLiteral("CapPosX"), i), p.CapPosX.Value(i));
+            bag.Write(Indexed(QStringLiteral("CapPosY"), i), p.CapPosY.Value(i));
+            bag.Write(Indexed(QStringLiteral("CapPosW"), i), p.CapPosW.Value(i));
+            bag.Write(Indexed(QStringLiteral("CapPosH"), i), p.CapPosH.Value(i));
+        }
+        if (!p.ImgHeadline.Value(i).isEmpty()) {
+            bag.Write(Indexed(QStringLiteral("ImgHeadline"), i), p.ImgHeadline.Value(i));
+            bag.Write(Indexed(QStringLiteral("HeadPosX"), i), p.HeadPosX.Value(i));
+            bag.Write(Indexed(QStringLiteral("HeadPosY"), i), p.HeadPosY.Value(i));
+            bag.Write(Indexed(QStringLiteral("HeadPosW"), i), p.HeadPosW.Value(i));
+            bag.Write(Indexed(QStringLiteral("HeadPosH"), i), p.HeadPosH.Value(i));
+            bag.Write(Indexed(QStringLiteral("HeadDynamicStyle"), i), p.HeadDynamicStyle.Value(i));
+            bag.Write(Indexed(QStringLiteral("HeadSize"), i), p.HeadSize.Value(i));
+            bag.Write(Indexed(QStringLiteral("HeadPattern"), i), p.HeadPattern.Value(i));
+            bag.Write(Indexed(QStringLiteral("HeadBorder"), i), p.HeadBorder.Value(i));
+            bag.Write(Indexed(QStringLiteral("HeadStyle"), i), p.HeadStyle.Value(i));
+            bag.Write(Indexed(QStringLiteral("HeadStartColor"), i), static_cast<int32_t>(p.HeadStartColor.Value(i)));
+            bag.Write(Indexed(QStringLiteral("HeadEndColor"), i), static_cast<int32_t>(p.HeadEndColor.Value(i)));
+            bag.Write(Indexed(QStringLiteral("HeadBorderColor"), i), static_cast<int32_t>(p.HeadBorderColor.Value(i)));
+        }
+    }
+}
+
+} // namespace
+
+void WriteSettingsKeys(AppModel& m)
+{
+    if (m.Photos.NowI <= 0)
+        return;
+    CopyBoxesIntoModel(m);
+    BagWriter writer{m.PropBag};
+    projectkeys::VisitSettingsKeys({m.Settings, m.Styles, m.Rects, m.Songs.LyricFolder, m.Env.AppVersion}, writer);
+}
+
+void StoreProjectToBag(AppModel& m)
+{
+    if (m.Photos.NowI <= 0)
+        return;
+    BagWriter writer{m.PropBag};
+    projectkeys::VisitPicturePathKeys(m.Settings, writer);
+    WriteSettingsKeys(m);
+    if (!m.Editor.IsClosing)
+        WriteListKeys(m);
+}
