@@ -1,6 +1,17 @@
 #pragma once
 // What the editor is doing right now: locks, modes, the current file and selection.
+#include "project/model/PreviewCacheKey.h"
+
 #include <QString>
+
+// The photo's rectangle on the canvas in scale mode 1 (the hidden shape the canvas shows and drags).
+struct PhotoShape {
+    float Left = 0;
+    float Top = 0;
+    float Width = 0;
+    float Height = 0;
+    bool Visible = false;
+};
 
 struct EditorState {
     bool IsBusy = false;
@@ -21,6 +32,9 @@ struct EditorState {
     int HoveredToolButton = 0;
     int SelectedStripSlot = 0;
     int LastDrawnPhoto = 0;
+    int SourcePhotoIndex = 0;    // the photo last rendered into PicSource
+    PreviewCacheKey PreviewKey;  // settings of the last composition
+    PhotoShape ShapePhotoPos;    // the photo in scale mode 1, screen pixels until converted
     int TransitionPictureNo = 1;
     bool IsIconDialog = false;
     bool UseCustomIcon = false;  // Temp/icofinal.ico holds the user's icon for the build

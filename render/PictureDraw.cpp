@@ -1,0 +1,120 @@
+#include "render/PictureDraw.h"
+
+#include "project/model/EditorState.h"
+#include "render/PictureLoad.h"
+#include "render/ScaleModes.h"
+
+#include <QPainter>
+
+namespace render {
+
+namespace {
+
+// Mode 2: the first tile as composed in the box repeated over the box from (0, 0).
+void TileFromBox(QImage& pic, int32_t W, int32_t H)
+{
+    const QRect first = QRect(0, 0, W, H).intersected(pic.rect());
+    if (first.isEmpty())
+        return;
+    const QImage tile = pic.copy(first);
+    QPainter p(&pic);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(pic.rect(), QBrush(tile));
+}
+
+} // namespace
+
+QPoint DrawDecodedByMode(QImage& pic, const QImage& img, QSize native, int32_t mode, int32_t x, int32_t y)
+{
+    if (pic.isNull() || img.isNull() || native.isEmpty())
+        return QPoint(x, y);
+    const float SW = static_cast<float>(pic.width());
+    const float SH = static_cast<float>(pic.height());
+    const int32_t W = native.width();
+    const int32_t H = native.height();
+    QPoint used(x, y);
+    QPainter p(&pic);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    switch (mode) {
+    case FitCentred:
+        if (FitsNatively(SW, SH, W, H)) {
+            p.drawImage(QRectF(CentredPosition(SW, SH, W, H), QSizeF(W, H)), img);
+            break;
+        }
+        [[fallthrough]];
+    case FitKeepAspect: {
+        const FitRectF f = FitRectangle(SW, SH, W, H);
+        p.drawImage(QRectF(f.X, f.Y, f.Width, f.Height), img);
+        break;
+    }
+    case FitRandomNative:
+        if (x == 0 && y == 0)
+            used = RandomPosition(SW, SH, W, H);
+        p.drawImage(QRectF(used, QSizeF(W, H)), img);
+        break;
+    case FitTiled:
+        p.drawImage(QRectF(0, 0, W, H), img);
+        p.end();
+        TileFromBox(pic, W, H);
+        break;
+    case FitStretched: p.drawImage(QRectF(0, 0, SW, SH), img); break;
+    default: break;
+    }
+    return used;
+}
+
+} // namespace render
+
+namespace basGdiPlus {
+
+namespace {
+
+render::DecodeSizeFor SizeForBox(const QImage& pic, int32_t mode)
+{
+    const float SW = static_cast<float>(pic.width());
+    const float SH = static_cast<float>(pic.height());
+    return [SW, SH, mode](QSize n) { return render::DrawnSize(mode, SW, SH, n.width(), n.height()); };
+}
+
+} // namespace
+
+void DrawImageFileByMode(QImage& pic, const QString& path, int32_t mode, int32_t x, int32_t y, PhotoShape* shape)
+{
+    if (pic.isNull())
+        return;
+    const render::CodecImage img = render::DecodeCodecFile(path, SizeForBox(pic, mode));
+    if (img.Image.isNull())
+        return;
+    const QPoint used = render::DrawDecodedByMode(pic, img.Image, img.Native, mode, x, y);
+    if (mode == render::FitRandomNative && shape != nullptr) {
+        shape->Visible = false;
+        shape->Left = static_cast<float>(used.x());
+        shape->Top = static_cast<float>(used.y());
+        shape->Width = static_cast<float>(img.Native.width());
+        shape->Height = static_cast<float>(img.Native.height());
+    }
+}
+
+void DrawImageBytesByMode(QImage& pic, const QByteArray& bytes, int32_t mode, int32_t x, int32_t y)
+{
+    if (pic.isNull())
+        return;
+    const render::CodecImage img = render::DecodeCodecBytes(bytes, SizeForBox(pic, mode));
+    if (!img.Image.isNull())
+        render::DrawDecodedByMode(pic, img.Image, img.Native, mode, x, y);
+}
+
+void DrawBitmapScaled(QImage& dst, const QImage& src, int32_t w, int32_t h)
+{
+    if (dst.isNull() || src.isNull() || w <= 0 || h <= 0)
+        return;
+    QPainter p(&dst);
+    if (src.size() == QSize(w, h)) {
+        p.drawImage(0, 0, src);
+        return;
+    }
+    // Area-averaged shrinking keeps fine detail that a bilinear draw would alias.
+    p.drawImage(0, 0, src.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+} // namespace basGdiPlus

@@ -1,0 +1,30 @@
+#pragma once
+// Drawing an encoded picture (file or bytes) into a picture box by ImageFitMode.
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <cstdint>
+
+struct PhotoShape;
+
+namespace basGdiPlus {
+
+// Decodes the file by its content (BMP, JPG, GIF, PNG, TIF, ICO) and draws it into pic by mode;
+// an undecodable file draws nothing. In mode 1 the shape (when given) is hidden and moved to the
+// drawn rectangle, (0, 0) meaning a random position.
+void DrawImageFileByMode(QImage& pic, const QString& path, int32_t mode, int32_t x, int32_t y, PhotoShape* shape = nullptr);
+// The same for an encoded picture held in memory (resource-package pictures); no shape.
+void DrawImageBytesByMode(QImage& pic, const QByteArray& bytes, int32_t mode, int32_t x, int32_t y);
+// All of src drawn into (0, 0, w, h) of dst, resampled smoothly.
+void DrawBitmapScaled(QImage& dst, const QImage& src, int32_t w, int32_t h);
+
+} // namespace basGdiPlus
+
+namespace render {
+
+// Draws an already decoded picture by mode. native is the picture's own size, which img may
+// differ from when it was decoded scaled; geometry is that of the codec drawing (single-precision
+// rectangles, tiles copied from the box itself). The position used in mode 1 is returned.
+QPoint DrawDecodedByMode(QImage& pic, const QImage& img, QSize native, int32_t mode, int32_t x, int32_t y);
+
+} // namespace render

@@ -1,0 +1,99 @@
+#include "render/PictureLoad.h"
+
+#include "render/ColorUtil.h"
+#include "render/ImageProbe.h"
+#include "render/PictureDraw.h"
+#include "render/PictureLoadTgaPcx.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+namespace render {
+
+namespace {
+
+CodecImage DecodeFromDevice(QIODevice& dev, const DecodeSizeFor& decodeSizeFor)
+{
+    CodecImage out;
+    // The content decides the codec, as a file's extension may lie; only the codec formats
+    // are tried, never what other plugins would guess.
+    const QByteArray format = CodecFormatOfContent(dev.peek(16));
+    if (format.isEmpty())
+        return out;
+    QImageReader reader(&dev, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(false);
+    QSize native = reader.size();
+    if (native.isValid() && decodeSizeFor) {
+        const QSize want = decodeSizeFor(native);
+        const QSize scaled(std::min(want.width(), native.width()), std::min(want.height(), native.height()));
+        if (want.isValid() && scaled.width() >= 1 && scaled.height() >= 1 && scaled != native)
+            reader.setScaledSize(scaled);
+    }
+    out.Image = reader.read();
+    if (out.Image.isNull())
+        return out;
+    out.Native = native.isValid() ? native : out.Image.size();
+    return out;
+}
+
+} // namespace
+
+CodecImage DecodeCodecFile(const QString& path, const DecodeSizeFor& decodeSizeFor)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return DecodeFromDevice(f, decodeSizeFor);
+}
+
+CodecImage DecodeCodecBytes(const QByteArray& bytes, const DecodeSizeFor& decodeSizeFor)
+{
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    return DecodeFromDevice(buffer, decodeSizeFor);
+}
+
+QString ExtensionKey(const QString& path) { return path.right(3).toUpper(); }
+
+PictureLoader LoaderForPath(const QString& path)
+{
+    const QString ext = ExtensionKey(path);
+    if (ext == QLatin1String("BMP") || ext == QLatin1String("JPG") || ext == QLatin1String("GIF") ||
+        ext == QLatin1String("PNG") || ext == QLatin1String("TIF"))
+        return PictureLoader::Codec;
+    if (ext == QLatin1String("TGA"))
+        return PictureLoader::Tga;
+    if (ext == QLatin1String("PCX"))
+        return PictureLoader::Pcx;
+    return PictureLoader::None;
+}
+
+void DrawPictureByExtension(QImage& pic, const QString& path, int32_t mode, int32_t x, int32_t y, PhotoShape* shape)
+{
+    switch (LoaderForPath(path)) {
+    case PictureLoader::Codec: basGdiPlus::DrawImageFileByMode(pic, path, mode, x, y, shape); break;
+    case PictureLoader::Tga: LoadTgaPcx::LoadTgaAndDraw(pic, path, mode, x, y); break;
+    case PictureLoader::Pcx: LoadTgaPcx::LoadPcxAndDraw(pic, path, mode, x, y); break;
+    case PictureLoader::None: break;
+    }
+}
+
+} // namespace render
+
+namespace basPubicSubs {
+
+void LoadPictureByExtension(const QString& path, QImage& pic)
+{
+    if (pic.isNull())
+        return;
+    pic.fill(render::QColorFromBgr(render::TranslateColor(render::SysColorButtonFace)));
+    render::DrawPictureByExtension(pic, path, 0, 0, 0);
+}
+
+} // namespace basPubicSubs

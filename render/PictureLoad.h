@@ -1,0 +1,43 @@
+#pragma once
+// Decoding pictures through Qt's codecs, chosen by content; showing a picture file by extension.
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+struct PhotoShape;
+
+namespace render {
+
+struct CodecImage {
+    QSize Native;  // the picture's own size; empty when it could not be read
+    QImage Image;  // decoded, at the size asked for; null when decoding failed
+};
+
+// decodeSizeFor gets the native size and answers the size to decode at (an empty size: native).
+// When that is smaller, the codec's own scaled decoding is used (JPEG at 1/2, 1/4, 1/8).
+using DecodeSizeFor = std::function<QSize(QSize native)>;
+CodecImage DecodeCodecFile(const QString& path, const DecodeSizeFor& decodeSizeFor = {});
+CodecImage DecodeCodecBytes(const QByteArray& bytes, const DecodeSizeFor& decodeSizeFor = {});
+
+// The last three characters of a path, upper-cased.
+QString ExtensionKey(const QString& path);
+
+// Which loader a path's extension chooses: BMP, JPG, GIF, PNG, TIF the codecs; TGA, PCX ours.
+enum class PictureLoader { None, Codec, Tga, Pcx };
+PictureLoader LoaderForPath(const QString& path);
+// Draws the file by mode through the loader its extension chooses; other extensions draw nothing.
+// The shape follows the photo in mode 1 for codec pictures only.
+void DrawPictureByExtension(QImage& pic, const QString& path, int32_t mode, int32_t x, int32_t y, PhotoShape* shape = nullptr);
+
+} // namespace render
+
+namespace basPubicSubs {
+
+// Fills pic with the button-face colour, then draws the file in mode 0 by its extension alone:
+// BMP, JPG, GIF, PNG, TIF through the codecs, TGA and PCX through our decoders; others draw nothing.
+void LoadPictureByExtension(const QString& path, QImage& pic);
+
+} // namespace basPubicSubs
