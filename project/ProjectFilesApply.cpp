@@ -178,7 +178,7 @@ void ApplySettingsToControls(AppModel& m, ProjectFilesHost& host)
 
     const ProjectSettings& s = m.Settings;
     bool customFrame = false;
-    if (!host.IsD3DReady()) {
+    if (!m.D3D.IsD3DReady) {
         host.ClearPhotoFrame();
     } else {
         if (s.PictureFrameNum == -1 && s.PictureFrameImage.size() > SetPathLength && m.Photos.NowI >= 1 &&

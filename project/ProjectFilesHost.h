@@ -65,8 +65,6 @@ public:
     // Shows the settings in their controls; the lists (ImgList, MusicList, ListLyricFile,
     // StyleList) are taken from the model, their first items selected.
     virtual void ShowSettings(const SettingsControlValues& values) = 0;
-    // IsD3DReady of the device.
-    virtual bool IsD3DReady() = 0;
     // FrmMain.ClearPhotoFrame: no frame, item "无" selected.
     virtual void ClearPhotoFrame() = 0;
     // Selects the custom-frame item and loads `path` as the frame (probe, packing bytes into

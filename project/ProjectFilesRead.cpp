@@ -191,18 +191,7 @@ bool ReadLists(AppModel& m, BagReader& reader, const TextStyle& styles, int entr
             if (p.HeadPattern[i] == 2) // the rainbow is no longer offered for headlines
                 p.HeadPattern[i] = 0;
         } else {
-            p.HeadPosX[i] = ScreenFraction(0.45, w);
-            p.HeadPosY[i] = ScreenFraction(0.45, h);
-            p.HeadPosW[i] = ScreenFraction(0.1, w);
-            p.HeadPosH[i] = ScreenFraction(0.1, h);
-            p.HeadDynamicStyle[i] = m.Settings.FontListIndex;
-            p.HeadSize[i] = styles.fFontSize[HeadlineSlot];
-            p.HeadPattern[i] = styles.fFontPattern[HeadlineSlot];
-            p.HeadBorder[i] = styles.fBorderWidth[HeadlineSlot];
-            p.HeadStyle[i] = styles.fFontStyle[HeadlineSlot];
-            p.HeadStartColor[i] = styles.FontStartColor[HeadlineSlot];
-            p.HeadEndColor[i] = styles.FontEndColor[HeadlineSlot];
-            p.HeadBorderColor[i] = styles.BorderColor[HeadlineSlot];
+            SetNewHeadlineDefaults(p, i, m.Env, styles, m.Settings.FontListIndex);
         }
         if (reader.Failed())
             return false;

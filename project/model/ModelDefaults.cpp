@@ -69,16 +69,22 @@ void GrowPhotoArrays(PhotoEntry& p, const AppEnvironment& env, const TextStyle& 
     p.CapPosW[n] = ScreenFraction(0.9, w);
     p.CapPosH[n] = ScreenFraction(0.9, h);
     p.ImgHeadline[n].clear();
-    p.HeadPosX[n] = ScreenFraction(0.45, w);
-    p.HeadPosY[n] = ScreenFraction(0.45, h);
-    p.HeadPosW[n] = ScreenFraction(0.1, w);
-    p.HeadPosH[n] = ScreenFraction(0.1, h);
-    p.HeadDynamicStyle[n] = fontListIndex;
-    p.HeadSize[n] = s.fFontSize[HeadlineSlot];
-    p.HeadPattern[n] = s.fFontPattern[HeadlineSlot];
-    p.HeadBorder[n] = s.fBorderWidth[HeadlineSlot];
-    p.HeadStyle[n] = s.fFontStyle[HeadlineSlot];
-    p.HeadStartColor[n] = s.FontStartColor[HeadlineSlot];
-    p.HeadEndColor[n] = s.FontEndColor[HeadlineSlot];
-    p.HeadBorderColor[n] = s.BorderColor[HeadlineSlot];
+    SetNewHeadlineDefaults(p, n, env, s, fontListIndex);
+}
+
+void SetNewHeadlineDefaults(PhotoEntry& p, int64_t i, const AppEnvironment& env, const TextStyle& s,
+                            int32_t fontListIndex)
+{
+    p.HeadPosX[i] = ScreenFraction(0.45, env.ScreenWidthPx);
+    p.HeadPosY[i] = ScreenFraction(0.45, env.ScreenHeightPx);
+    p.HeadPosW[i] = ScreenFraction(0.1, env.ScreenWidthPx);
+    p.HeadPosH[i] = ScreenFraction(0.1, env.ScreenHeightPx);
+    p.HeadDynamicStyle[i] = fontListIndex;
+    p.HeadSize[i] = s.fFontSize[HeadlineSlot];
+    p.HeadPattern[i] = s.fFontPattern[HeadlineSlot];
+    p.HeadBorder[i] = s.fBorderWidth[HeadlineSlot];
+    p.HeadStyle[i] = s.fFontStyle[HeadlineSlot];
+    p.HeadStartColor[i] = s.FontStartColor[HeadlineSlot];
+    p.HeadEndColor[i] = s.FontEndColor[HeadlineSlot];
+    p.HeadBorderColor[i] = s.BorderColor[HeadlineSlot];
 }

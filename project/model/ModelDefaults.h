@@ -56,5 +56,10 @@ void GrowPhotoArrays(AppModel& model);
 // The same on arrays that are not (yet) the model's, e.g. a project being read.
 void GrowPhotoArrays(PhotoEntry& photos, const AppEnvironment& env, const TextStyle& styles, int32_t fontListIndex);
 
+// Headline of photo i as a new photo has it: rectangle 45%, 45%, 10%, 10% of the screen, the
+// effect fontListIndex and the style of slot 2.
+void SetNewHeadlineDefaults(PhotoEntry& photos, int64_t i, const AppEnvironment& env, const TextStyle& styles,
+                            int32_t fontListIndex);
+
 // round(fraction x pixels), halves to even, as every default rectangle is computed.
 int ScreenFraction(double fraction, int pixels);
