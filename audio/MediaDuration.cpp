@@ -1,8 +1,76 @@
 #include "audio/MediaDuration.h"
 
-// Placeholder until the media layer lands: nothing can be measured yet.
-float GetSongDuration(const QString&) { return -1.0f; }
+#include "audio/MP3Info.h"
+#include "audio/WavDuration.h"
+#include "platform/MediaGraph.h"
+#include "platform/MessagePump.h"
+#include "platform/Rounding.h"
+
+#include <cmath>
+
+namespace {
+
+float RoundToMilliseconds(double seconds)
+{
+    return static_cast<float>(static_cast<double>(platform::RoundHalfEven(seconds * 1000.0)) / 1000.0);
+}
+
+// Frame figures this much longer than the media layer's are not believed.
+constexpr double kMp3Tolerance = 5.0;
+
+} // namespace
+
+float GetSongDuration(const QString& path)
+{
+    float result = -1.0f;
+    {
+        platform::MediaGraph graph;
+        if (graph.RenderFile(path)) {
+            const double d = graph.Duration();
+            if (d > static_cast<double>(0.3f)) // exactly 0.3 s is refused
+                result = RoundToMilliseconds(d);
+        }
+    }
+    platform::PumpMessages();
+    return result;
+}
+
+MP3Info& Mp3InfoReader()
+{
+    static MP3Info reader;
+    return reader;
+}
 
 namespace basPubicSubs {
-float GetMediaDuration(const QString&, float known) { return known > 0 ? known : 0.0f; }
+
+float GetMediaDuration(const QString& path, float known)
+{
+    const QString ext = path.right(3).toUpper();
+    if (ext == QLatin1String("WAV") || ext == QLatin1String("TMP")) {
+        if (known != 0)
+            return known;
+        const float w = GetWavDuration(path);
+        return w > 0 ? platform::RoundToMilliseconds(w) : 0.0f;
+    }
+
+    float d = known;
+    if (known == 0) {
+        platform::MediaGraph graph;
+        if (!graph.RenderFile(path))
+            return 0.0f;
+        d = static_cast<float>(graph.Duration());
+    }
+
+    double x = d;
+    if (ext == QLatin1String("MP3")) {
+        MP3Info& reader = Mp3InfoReader();
+        if (reader.ReadMP3Info(path)) {
+            const double m = reader.Duration() / 1000.0;
+            if (m > 0 && (std::fabs(m - d) > kMp3Tolerance || m < d))
+                x = m;
+        }
+    }
+    return RoundToMilliseconds(x);
+}
+
 } // namespace basPubicSubs

@@ -1,0 +1,72 @@
+#include "audio/LyricFiles.h"
+
+#include "project/model/AppModel.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The file name without its last "." and what follows.
+QString FileTitle(const QString& path) { return QFileInfo(path).completeBaseName(); }
+
+// stem + "lrc" in the first letter case that names an existing file, lower case first.
+QString ExistingLrc(const QString& stem)
+{
+    static const char* const kCases[] = {"lrc", "LRC", "Lrc", "lRc", "lrC", "LRc", "LrC", "lRC"};
+    for (const char* ext : kCases) {
+        const QString candidate = stem + QLatin1String(ext);
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return {};
+}
+
+} // namespace
+
+QString FindLyricFile(const AppModel& model, const QString& songPath)
+{
+    if (songPath.size() > 3) {
+        const QString beside = ExistingLrc(songPath.left(songPath.size() - 3));
+        if (!beside.isEmpty())
+            return beside;
+    }
+    QString folder = model.Songs.LyricFolder;
+    if (folder.size() >= 3 && QDir::isAbsolutePath(folder)) {
+        if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QDir::separator()))
+            folder += QDir::separator();
+        return ExistingLrc(folder + FileTitle(songPath) + QLatin1Char('.'));
+    }
+    return {};
+}
+
+void RescanLyricFiles(AppModel& model)
+{
+    SongEntry& songs = model.Songs;
+    if (songs.NowM <= 0)
+        return;
+    QStringList listedTitles;
+    for (const QString& entry : songs.ListLyricFile)
+        listedTitles << FileTitle(entry);
+    const int count = std::min<int>(songs.NowM, static_cast<int>(songs.MusicList.size()));
+    for (int i = 0; i < count; ++i) {
+        const QString lyric = FindLyricFile(model, songs.MusicList[i]);
+        if (lyric.isEmpty() || songs.ListLyricFile.contains(lyric, Qt::CaseInsensitive)
+            || listedTitles.contains(FileTitle(lyric), Qt::CaseInsensitive))
+            continue;
+        songs.ListLyricFile << lyric;
+    }
+    songs.LyricFilesCount = static_cast<int32_t>(songs.ListLyricFile.size());
+}
+
+void RemoveLyricOfSong(AppModel& model, const QString& songPath)
+{
+    QStringList& list = model.Songs.ListLyricFile;
+    const QString title = FileTitle(songPath);
+    for (qsizetype i = list.size() - 1; i >= 0; --i) {
+        if (FileTitle(list[i]).compare(title, Qt::CaseInsensitive) == 0) {
+            list.removeAt(i);
+            return;
+        }
+    }
+}
