@@ -1,10 +1,14 @@
 #pragma once
 // Small helpers shared by the builder tests: files, and running the independent tools.
+#include "project/BuildConfig.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace buildertest {
@@ -82,6 +86,34 @@ inline void PutU16LE(QByteArray& b, qsizetype at, uint16_t v)
 {
     b[at] = static_cast<char>(v & 0xFF);
     b[at + 1] = static_cast<char>(v >> 8);
+}
+
+// The stream as the player computes it, from the generator's published definition: reseed with
+// the seed's single-precision bits, discard one value, then byte i uses the state's top 8 bits.
+inline QByteArray ReferenceStream(int n)
+{
+    const float seed = static_cast<float>(BuildConfig::ScrambleSeed);
+    uint32_t b = 0;
+    std::memcpy(&b, &seed, 4);
+    uint32_t x = (b + (b >> 24)) & 0xFFFFFF;
+    auto next = [&] { x = static_cast<uint32_t>((uint64_t{x} * 0x43FD43FD + 0xC39EC3) & 0xFFFFFF); };
+    next();
+    QByteArray out(n, '\0');
+    for (int i = 0; i < n; ++i) {
+        next();
+        out[i] = static_cast<char>(x >> 16);
+    }
+    return out;
+}
+
+// Undoes the scramble of the first min(size, head) bytes, as the player does.
+inline QByteArray Unscramble(QByteArray bytes, int head)
+{
+    const int n = static_cast<int>(std::min<qsizetype>(bytes.size(), head));
+    const QByteArray key = ReferenceStream(n);
+    for (int i = 0; i < n; ++i)
+        bytes[i] = static_cast<char>(bytes[i] ^ key[i]);
+    return bytes;
 }
 
 } // namespace buildertest

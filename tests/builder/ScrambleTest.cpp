@@ -6,31 +6,13 @@
 #include "project/BuildConfig.h"
 
 #include <QTemporaryDir>
-#include <cstring>
 #include <gtest/gtest.h>
 
 using buildertest::ReadAll;
+using buildertest::ReferenceStream;
 using buildertest::WriteAll;
 
 namespace {
-
-// The stream as the player computes it, from the generator's published definition: reseed with
-// the seed's single-precision bits, discard one value, then byte i uses the state's top 8 bits.
-QByteArray ReferenceStream(int n)
-{
-    const float seed = static_cast<float>(BuildConfig::ScrambleSeed);
-    uint32_t b = 0;
-    std::memcpy(&b, &seed, 4);
-    uint32_t x = (b + (b >> 24)) & 0xFFFFFF;
-    auto next = [&] { x = static_cast<uint32_t>((uint64_t{x} * 0x43FD43FD + 0xC39EC3) & 0xFFFFFF); };
-    next();
-    QByteArray out(n, '\0');
-    for (int i = 0; i < n; ++i) {
-        next();
-        out[i] = static_cast<char>(x >> 16);
-    }
-    return out;
-}
 
 QByteArray Counting(int n)
 {

@@ -1,0 +1,212 @@
+#include "project/Builder.h"
+
+#include "platform/MessagePump.h"
+#include "platform/Prompter.h"
+#include "project/BuilderKeys.h"
+#include "project/Crc32.h"
+#include "project/ProjectFiles.h"
+#include "project/ReplaceIcon.h"
+#include "project/Scramble.h"
+#include "project/model/AppModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <new>
+
+QString FileSizeInMegabytes(int64_t bytes)
+{
+    const int64_t hundredths = bytes / 1048576 * 100 + bytes % 1048576 * 100 / 1048576;
+    return QStringLiteral("%1.%2").arg(hundredths / 100).arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString FinishSummary::Text() const
+{
+    return QStringList{QStringLiteral("屏保名称： ") + Name, QStringLiteral("图片总数： %1").arg(PhotoCount),
+                       QStringLiteral("音乐总数： %1").arg(SongCount),
+                       QStringLiteral("文件大小： ") + FileSizeInMegabytes(FileSize) + QStringLiteral(" MB"),
+                       QStringLiteral("保存路径： ") + Path}
+        .join(QStringLiteral("\r\n"));
+}
+
+namespace {
+
+// Every road that raised IsBusy ends with IsPreviewMode raised again.
+struct PreviewModeAtEnd {
+    EditorState& state;
+    ~PreviewModeAtEnd() { state.IsPreviewMode = true; }
+};
+
+void ResetPackList(PackList& pack)
+{
+    pack.PackPaths.ReDim(1, 1);
+    pack.PackKeys.ReDim(1, 1);
+    pack.PackSizes.ReDim(1, 1);
+    pack.PackCount = 0;
+}
+
+void AddToPackList(PackList& pack, const QString& key, const QString& path)
+{
+    ++pack.PackCount;
+    pack.PackPaths.ReDimPreserve(pack.PackCount);
+    pack.PackKeys.ReDimPreserve(pack.PackCount);
+    pack.PackSizes.ReDimPreserve(pack.PackCount);
+    pack.PackPaths[pack.PackCount] = path;
+    pack.PackKeys[pack.PackCount] = key;
+    pack.PackSizes[pack.PackCount] = QFileInfo(path).size();
+}
+
+bool RemoveIfThere(const QString& path)
+{
+    return !QFileInfo::exists(path) || QFile::remove(path);
+}
+
+bool CopyPlayer(const QString& appDir, const QString& to)
+{
+    return RemoveIfThere(to) && QFile::copy(appDir + QStringLiteral("Kovex.bfq"), to) &&
+           basPubicSubs::ScrambleFileHead(to, BuildConfig::DefaultScramblePassword);
+}
+
+bool AnyTransitionChosen(const ProjectSettings& settings)
+{
+    return std::find(settings.StyleListSelected.begin(), settings.StyleListSelected.end(), true) !=
+           settings.StyleListSelected.end();
+}
+
+// The settings block: the project, the screen it was made on, and the build keys.
+void StoreBuildSettings(AppModel& model, bool preview)
+{
+    const bool isPackage = model.Settings.IsPackage;
+    if (preview)
+        model.Settings.IsPackage = true;
+    StoreProjectToBag(model);
+    model.PropBag.Write(QStringLiteral("OrigScreenWidth"), static_cast<int32_t>(model.Env.ScreenWidthPx));
+    model.PropBag.Write(QStringLiteral("OrigScreenHeight"), static_cast<int32_t>(model.Env.ScreenHeightPx));
+    if (preview)
+        model.Settings.IsPackage = isPackage;
+    WriteBuildKeys(model);
+    AddToPackList(model.Pack, QStringLiteral("d3DFile"), model.Env.D3dxDllPath);
+}
+
+} // namespace
+
+BuildResult PreviewScreenSaver(AppModel& model, platform::Prompter& prompter, BuilderHost& host,
+                               const QString& expectedCrc)
+{
+    BuildResult result;
+    if (!host.RequireTwoPhotos()) {
+        result.Outcome = BuildOutcome::NeedsTwoPhotos;
+        return result;
+    }
+    ProjectSettings& settings = model.Settings;
+    if (settings.BackGroundSet == QLatin1String("3") && settings.BackGroundPicture.isEmpty()) {
+        settings.BackGroundSet = QStringLiteral("1");
+        host.ShowBackgroundOption(0);
+    }
+    if (basPubicSubs::GetFileCrc32(model.Env.D3dxDllPath) != expectedCrc) {
+        prompter.Message(builder::LibraryBrokenText(model.Env.D3dxDllPath), platform::MsgButtons::Ok,
+                         platform::MsgIcon::None, QString());
+        result.Outcome = BuildOutcome::LibraryBroken;
+        return result;
+    }
+
+    BusyLock busy(model.Editor);
+    PreviewModeAtEnd previewModeAtEnd{model.Editor};
+    const bool preview = model.Editor.IsPreviewMode;
+    const QString appDir = model.Env.AppDir;
+    const QString tempFolder = appDir + QStringLiteral("Temp/");
+    const QString outputFolder = appDir + QStringLiteral("Output/");
+    const QString workCopy = tempFolder + QStringLiteral("Kovex.bfq.Tmp");
+    const QString backupCopy = workCopy + QStringLiteral("2");
+    ResetPackList(model.Pack);
+    QDir().mkpath(outputFolder);
+    QDir().mkpath(tempFolder);
+
+    QString target;
+    bool targetWritten = false; // only a file this build made is deleted on failure
+    auto failure = [&] {
+        if (targetWritten && QFileInfo::exists(target))
+            QFile::remove(target);
+        RemoveIfThere(workCopy);
+        RemoveIfThere(backupCopy);
+        model.PropBag = platform::PropertySet();
+        result.Outcome = BuildOutcome::Failed;
+        result.Target = target;
+        return result;
+    };
+
+    try {
+        if (preview) {
+            target = tempFolder + QStringLiteral("~tmpview.scr");
+            targetWritten = true;
+            if (!CopyPlayer(appDir, target))
+                return failure();
+        } else {
+            platform::FileDialogRequest request;
+            request.title = QStringLiteral("选择保存屏幕保护的位置");
+            request.filter = QStringLiteral("屏幕保护和屏保(*.exe,*.scr) (*.exe *.scr)");
+            request.initialDir = outputFolder;
+            request.fileName = settings.TxtSetting[0];
+            request.defaultSuffix = QStringLiteral("exe");
+            const QString chosen = prompter.SaveFile(request);
+            platform::PumpMessages();
+            target = chosen.left(chosen.indexOf(QChar(0)));
+            if (target.isEmpty()) {
+                result.Outcome = BuildOutcome::Cancelled;
+                return result;
+            }
+            result.Target = target;
+            if (!ConfirmReplaceFile(target, prompter)) {
+                result.Outcome = BuildOutcome::NotReplaced;
+                return result;
+            }
+            if (!CopyPlayer(appDir, workCopy))
+                return failure();
+            platform::PumpMessages();
+            if (!RemoveIfThere(backupCopy))
+                return failure();
+            const QString icon = tempFolder + QStringLiteral("icofinal.ico");
+            if (model.Editor.UseCustomIcon && QFileInfo::exists(icon)) {
+                if (!QFile::copy(workCopy, backupCopy))
+                    return failure();
+                if (basReplaceIcon::ReplaceExeIcon(icon, workCopy)) {
+                    QFile::remove(backupCopy);
+                } else {
+                    if (!QFile::remove(workCopy) || !QFile::rename(backupCopy, workCopy))
+                        return failure();
+                    prompter.Message(builder::IconFailedText(), platform::MsgButtons::Ok, platform::MsgIcon::Critical,
+                                     QString());
+                }
+            }
+            targetWritten = true;
+            if (!QFile::copy(workCopy, target))
+                return failure();
+            QFile::remove(workCopy);
+        }
+
+        platform::PumpMessages();
+        if (!AnyTransitionChosen(settings))
+            settings.EnableTransition = false;
+        StoreBuildSettings(model, preview);
+
+        if (!AppendPackedResources(model, target, QString(), &host))
+            return failure();
+    } catch (const std::bad_alloc&) {
+        return failure();
+    }
+
+    result.Target = target;
+    if (preview) {
+        prompter.OpenWithDesktop(target);
+        result.Outcome = BuildOutcome::Previewed;
+    } else {
+        model.Editor.OutputFile = target;
+        result.Summary = {settings.TxtSetting[0], model.Photos.NowI, model.Songs.NowM, QFileInfo(target).size(), target};
+        result.Outcome = BuildOutcome::Built;
+        host.ShowFinish(result.Summary);
+    }
+    model.Pack.PackPaths.Erase();
+    model.Pack.PackSizes.Erase();
+    return result;
+}

@@ -1,0 +1,80 @@
+#include "project/Builder.h"
+
+#include "platform/MessagePump.h"
+#include "platform/Prompter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+
+namespace builder {
+
+QString LibraryBrokenText(const QString& libraryPath)
+{
+    return libraryPath + QStringLiteral(" 丢失或损坏，请重新安装程序");
+}
+
+QString ReplaceQuestionText(const QString& fileName)
+{
+    return QStringLiteral("文件 '") + fileName + QStringLiteral("' 已经存在，要替换为新的文件吗？");
+}
+
+QString CannotReplaceText(const QString& fileName)
+{
+    return QStringLiteral("无法替换 '") + fileName + QStringLiteral("'，文件可能正在使用中");
+}
+
+QString IconFailedText()
+{
+    return QStringLiteral("替换图标失败");
+}
+
+} // namespace builder
+
+namespace {
+
+// The read-only attribute: POSIX lets a writable folder's files go whatever their mode, so a file
+// its owner may not write is kept as the other system keeps it.
+bool IsReadOnly(const QString& path)
+{
+    return !(QFile::permissions(path) & QFileDevice::WriteOwner);
+}
+
+// A file another holder keeps a lock on is in use, and the other system would not delete it.
+bool IsLocked(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(file.handle(), F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+bool FileIsThere(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+} // namespace
+
+bool ConfirmReplaceFile(const QString& path, platform::Prompter& prompter)
+{
+    if (!FileIsThere(path))
+        return true;
+    const QString name = QFileInfo(path).fileName();
+    if (prompter.Message(builder::ReplaceQuestionText(name), platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation,
+                         QString()) != platform::MsgResult::Yes)
+        return false;
+    if (!IsReadOnly(path) && !IsLocked(path))
+        QFile::remove(path);
+    platform::PumpMessages();
+    if (FileIsThere(path)) {
+        prompter.Message(builder::CannotReplaceText(name), platform::MsgButtons::Ok, platform::MsgIcon::Information,
+                         QString());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,161 @@
+#include "project/Builder.h"
+
+#include "platform/FileBytes.h"
+#include "platform/MessagePump.h"
+#include "platform/Rounding.h"
+#include "project/BuildTrailer.h"
+#include "project/Scramble.h"
+#include "project/model/AppModel.h"
+#include "render/ImageProbe.h"
+#include "render/ReEncode.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <new>
+
+namespace {
+
+constexpr int64_t MaxLong = INT32_MAX;
+
+bool IsPictureExtension(const QString& ext)
+{
+    static const QStringList pictures{"BMP", "JPG", "PCX", "TIF", "PNG", "TGA"};
+    return pictures.contains(ext);
+}
+
+// The blob's head scrambled, written at s + r, its offset and size recorded as Long keys.
+bool AppendBlob(AppModel& model, QByteArray blob, const QString& target, QFile& handle, int64_t s, int64_t& r,
+                const QString& key)
+{
+    if (r + blob.size() > MaxLong)
+        return false;
+    basPubicSubs::ScrambleBufferHead(blob);
+    if (!blob.isEmpty() && !basPubicSubs::WriteFileBytes(blob, target, s + r, &handle))
+        return false;
+    model.PropBag.Write(key + QStringLiteral("_OffSet"), static_cast<int32_t>(r));
+    model.PropBag.Write(key + QStringLiteral("_Size"), static_cast<int32_t>(blob.size()));
+    r += blob.size();
+    return true;
+}
+
+// The whole file; false when it is missing or could not be read to its end.
+bool ReadWholeFile(const QString& path, QByteArray& bytes)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return false;
+    bytes.clear();
+    if (info.size() == 0)
+        return true;
+    return basPubicSubs::ReadFileBytes(bytes, path, 0, -1) == info.size() && bytes.size() == info.size();
+}
+
+} // namespace
+
+bool PackResourceFromPackage(AppModel& model, const QString& key, const QString& entry, int64_t s, int64_t& r,
+                             QFile& handle)
+{
+    const PkgIndex& pkg = model.Pkg;
+    const QString wanted = entry.toUpper();
+    for (int32_t i = 1; i <= pkg.PkgImgCount; ++i) {
+        if (pkg.PkgImgNames.Value(i).toUpper() != wanted)
+            continue;
+        const int64_t size = pkg.PkgImgSizes.Value(i);
+        QByteArray bytes;
+        if (size > 0 && basPubicSubs::ReadFileBytes(bytes, model.Env.AppDir + QStringLiteral("gmi.src"),
+                                                    pkg.PkgDataOffset + pkg.PkgImgOffSets.Value(i), size) != size)
+            return false;
+        return AppendBlob(model, bytes, handle.fileName(), handle, s, r, key);
+    }
+    return true;
+}
+
+bool PreparePictureForPacking(QByteArray& buffer, const QString& path, QString& format)
+{
+    const ProbeResult probe = basGdiPlus::GetImageInfo(path, true);
+    const QString f = probe.ProbeFormat.toUpper();
+    const int32_t w = probe.ProbeWidth;
+    const int32_t h = probe.ProbeHeight;
+    const int32_t d = probe.ProbeBitDepth;
+    format = f;
+    if (f == "GIF" || (f == "TGA" && d == 32) || (f == "PNG" && d <= 8) || (f == "TIF" && d <= 8))
+        return false;
+
+    QString t;
+    if (w > basGdiPlus::MaxPackedWidth || h > basGdiPlus::MaxPackedHeight)
+        t = ((f == "TIF" || f == "PNG") && d == 32) ? "PNG" : "JPG";
+    else if (f == "BMP" || f == "PCX" || f == "TGA")
+        t = "JPG";
+    else if (f == "TIF")
+        t = d == 32 ? "PNG" : "JPG";
+    else
+        return false; // a small JPEG, a deep small PNG, an unknown picture: as it is
+
+    QByteArray encoded;
+    if (!basGdiPlus::ConvertImageToBytes(path, encoded, f, t, w, h, basGdiPlus::JpegQualityPacking) || encoded.isEmpty())
+        return false;
+    // Our own decoders' formats are always replaced: the player reads only the codec formats.
+    if (encoded.size() > QFileInfo(path).size() && f != "PCX" && f != "TGA")
+        return false;
+    buffer = encoded;
+    format = t;
+    return true;
+}
+
+bool AppendPackedResources(AppModel& model, const QString& target, const QString& caption, BuilderHost* host)
+{
+    const QFileInfo info(target);
+    if (!info.isFile())
+        return false;
+    const int64_t s = info.size();
+    QFile handle(target);
+    if (!handle.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return false;
+    // A failed append leaves the target as it came.
+    auto fail = [&] {
+        handle.close();
+        QFile::resize(target, s);
+        return false;
+    };
+    try {
+        int64_t r = 0;
+        if (!PackResourceFromPackage(model, QStringLiteral("TextureImage"), QStringLiteral("rainbow.jpg"), s, r, handle))
+            return fail();
+        // Scrambled as a copy, so the editor's frame stays as it is even when the write fails.
+        if (model.D3D.IsD3DReady && model.Settings.PictureFrameNum != 0 &&
+            !AppendBlob(model, model.Frames.FrameFileBytes, target, handle, s, r, QStringLiteral("PictureFrameData")))
+            return fail();
+
+        PackList& pack = model.Pack;
+        for (int32_t i = 1; i <= pack.PackCount; ++i) {
+            const QString path = pack.PackPaths.Value(i);
+            QString format = path.right(3).toUpper();
+            QByteArray bytes;
+            QString encodedAs;
+            if (IsPictureExtension(format) && PreparePictureForPacking(bytes, path, encodedAs))
+                format = encodedAs;
+            else if (!ReadWholeFile(path, bytes))
+                return fail();
+            // The bytes written decide the size, even when the file changed since it was listed.
+            if (pack.PackSizes.InRange(i))
+                pack.PackSizes[i] = bytes.size();
+            if (!AppendBlob(model, bytes, target, handle, s, r, pack.PackKeys.Value(i)))
+                return fail();
+            model.PropBag.Write(pack.PackKeys.Value(i) + QStringLiteral("_Type"), format);
+            if (!caption.isEmpty() && host)
+                host->ShowProgress(static_cast<float>(platform::RoundHalfEven(100.0 * i / pack.PackCount)), caption);
+        }
+
+        const QByteArray settings = model.PropBag.Contents();
+        model.PropBag = platform::PropertySet();
+        if (!basPubicSubs::WriteFileBytes(settings, target, s + r, &handle) || !handle.flush())
+            return fail();
+        handle.close();
+        if (!basPropertyBag::WriteBuildTrailer(target, s, r, settings.size()))
+            return fail();
+        platform::PumpMessages();
+        return true;
+    } catch (const std::bad_alloc&) {
+        return fail();
+    }
+}
