@@ -24,10 +24,12 @@ void TileFromBox(QImage& pic, int32_t W, int32_t H)
 
 } // namespace
 
-QPoint DrawDecodedByMode(QImage& pic, const QImage& img, QSize native, int32_t mode, int32_t x, int32_t y)
+QPoint DrawDecodedByMode(QImage& pic, const QImage& img, QSize native, int32_t mode, int32_t x, int32_t y,
+                         DrawGeometry geometry, bool fixedPosition)
 {
     if (pic.isNull() || img.isNull() || native.isEmpty())
         return QPoint(x, y);
+    const bool exact = geometry == DrawGeometry::Exact;
     const float SW = static_cast<float>(pic.width());
     const float SH = static_cast<float>(pic.height());
     const int32_t W = native.width();
@@ -35,6 +37,15 @@ QPoint DrawDecodedByMode(QImage& pic, const QImage& img, QSize native, int32_t m
     QPoint used(x, y);
     QPainter p(&pic);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+    auto stretch = [&](const FitRectF& f) {
+        if (exact) {
+            p.drawImage(QRectF(f.X, f.Y, f.Width, f.Height), img);
+            return;
+        }
+        const QRect r(RoundToInt(f.X), RoundToInt(f.Y), RoundToInt(f.Width), RoundToInt(f.Height));
+        if (r.width() >= 1 && r.height() >= 1)
+            p.drawImage(r.topLeft(), img.size() == r.size() ? img : img.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    };
     switch (mode) {
     case FitCentred:
         if (FitsNatively(SW, SH, W, H)) {
@@ -42,22 +53,22 @@ QPoint DrawDecodedByMode(QImage& pic, const QImage& img, QSize native, int32_t m
             break;
         }
         [[fallthrough]];
-    case FitKeepAspect: {
-        const FitRectF f = FitRectangle(SW, SH, W, H);
-        p.drawImage(QRectF(f.X, f.Y, f.Width, f.Height), img);
-        break;
-    }
+    case FitKeepAspect: stretch(FitRectangle(SW, SH, W, H)); break;
     case FitRandomNative:
-        if (x == 0 && y == 0)
+        if (!fixedPosition && x == 0 && y == 0)
             used = RandomPosition(SW, SH, W, H);
         p.drawImage(QRectF(used, QSizeF(W, H)), img);
         break;
     case FitTiled:
-        p.drawImage(QRectF(0, 0, W, H), img);
-        p.end();
-        TileFromBox(pic, W, H);
+        if (exact) {
+            p.drawImage(QRectF(0, 0, W, H), img);
+            p.end();
+            TileFromBox(pic, W, H);
+        } else {
+            p.fillRect(pic.rect(), QBrush(img));
+        }
         break;
-    case FitStretched: p.drawImage(QRectF(0, 0, SW, SH), img); break;
+    case FitStretched: stretch(FitRectF{0, 0, SW, SH}); break;
     default: break;
     }
     return used;

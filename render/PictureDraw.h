@@ -22,9 +22,15 @@ void DrawBitmapScaled(QImage& dst, const QImage& src, int32_t w, int32_t h);
 
 namespace render {
 
+enum class DrawGeometry {
+    Exact,       // codec pictures: single-precision rectangles, tiles copied from the box itself
+    WholePixels, // decoded TGA/PCX: rectangles rounded, shrunk smoothly, tiles copied from the bitmap
+};
+
 // Draws an already decoded picture by mode. native is the picture's own size, which img may
-// differ from when it was decoded scaled; geometry is that of the codec drawing (single-precision
-// rectangles, tiles copied from the box itself). The position used in mode 1 is returned.
-QPoint DrawDecodedByMode(QImage& pic, const QImage& img, QSize native, int32_t mode, int32_t x, int32_t y);
+// differ from when it was decoded scaled. fixedPosition: mode 1 takes (x, y) even when it is
+// (0, 0). The position used in mode 1 is returned.
+QPoint DrawDecodedByMode(QImage& pic, const QImage& img, QSize native, int32_t mode, int32_t x, int32_t y,
+                         DrawGeometry geometry = DrawGeometry::Exact, bool fixedPosition = false);
 
 } // namespace render

@@ -1,11 +1,11 @@
 #include "render/PictureLoadTgaPcx.h"
 
 #include "render/PcxDecoder.h"
+#include "render/PictureDraw.h"
 #include "render/ScaleModes.h"
 #include "render/TgaDecoder.h"
 
 #include <QFile>
-#include <QPainter>
 
 namespace LoadTgaPcx {
 
@@ -21,41 +21,9 @@ QByteArray ReadWholeFile(const QString& path)
     return f.readAll();
 }
 
-// The decoded bitmap drawn with whole-pixel geometry. fixedPosition: mode 1 takes (x, y) as
-// given even when it is (0, 0), because the compositor already chose it.
 QPoint DrawBitmap(QImage& pic, const QImage& bitmap, int32_t mode, int32_t x, int32_t y, bool fixedPosition)
 {
-    using namespace render;
-    if (pic.isNull() || bitmap.isNull())
-        return QPoint(x, y);
-    const float SW = static_cast<float>(pic.width());
-    const float SH = static_cast<float>(pic.height());
-    const int32_t W = bitmap.width();
-    const int32_t H = bitmap.height();
-    QPoint used(x, y);
-    QPainter p(&pic);
-    auto stretchTo = [&](const QRect& r) {
-        if (r.width() >= 1 && r.height() >= 1)
-            p.drawImage(r.topLeft(), bitmap.scaled(r.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    };
-    switch (mode) {
-    case FitCentred:
-        if (FitsNatively(SW, SH, W, H)) {
-            p.drawImage(CentredPosition(SW, SH, W, H), bitmap);
-            break;
-        }
-        [[fallthrough]];
-    case FitKeepAspect: stretchTo(FitRectangleRounded(SW, SH, W, H)); break;
-    case FitRandomNative:
-        if (!fixedPosition && x == 0 && y == 0)
-            used = RandomPosition(SW, SH, W, H);
-        p.drawImage(used, bitmap);
-        break;
-    case FitTiled: p.fillRect(pic.rect(), QBrush(bitmap)); break;
-    case FitStretched: stretchTo(QRect(0, 0, RoundToInt(SW), RoundToInt(SH))); break;
-    default: break;
-    }
-    return used;
+    return render::DrawDecodedByMode(pic, bitmap, bitmap.size(), mode, x, y, render::DrawGeometry::WholePixels, fixedPosition);
 }
 
 void DrawDecoded(QImage& pic, const render::DecodedPicture& decoded, int32_t mode, int32_t x, int32_t y)
