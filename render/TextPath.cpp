@@ -1,0 +1,162 @@
+#include "render/TextPath.h"
+
+#include "platform/Rounding.h"
+#include "project/model/AppModel.h"
+#include "render/TextPathLayout.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <optional>
+
+namespace basGdiPlus {
+
+namespace {
+
+// The rainbow texture laid out for mirrored tiling across x (each second tile flipped), decoded
+// once per texture rather than once per text.
+QImage MirroredTile(const QByteArray& bytes)
+{
+    thread_local QByteArray cachedBytes;
+    thread_local QImage cachedTile;
+    const bool sameData = bytes.constData() == cachedBytes.constData() && bytes.size() == cachedBytes.size();
+    if (!sameData && bytes != cachedBytes) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        QImageReader reader(&buffer);
+        const QImage texture = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        cachedTile = QImage();
+        if (!texture.isNull()) {
+            cachedTile = QImage(texture.width() * 2, texture.height(), QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&cachedTile);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(0, 0, texture);
+            p.drawImage(texture.width(), 0, texture.mirrored(true, false));
+        }
+    }
+    cachedBytes = bytes;
+    return cachedTile;
+}
+
+QRectF GradientRect(const QRectF& rect, int mode, double divisor)
+{
+    switch (mode) {
+    case 0:
+        return QRectF(rect.x(), rect.y(), rect.width() / divisor, rect.height());
+    case 1:
+        return QRectF(rect.x(), rect.y(), rect.width(), rect.height() / divisor);
+    default:
+        return QRectF(rect.x(), rect.y(), rect.width() / divisor, rect.height() / divisor);
+    }
+}
+
+// A two-colour gradient over r in one of the four directions, mirrored beyond r. The diagonals
+// run corner to corner of r: colour1 at the top left (mode 2) or top right (mode 3) corner.
+std::optional<QBrush> GradientBrush(const QRectF& r, int mode, uint32_t colour1, uint32_t colour2)
+{
+    if (!(r.width() > 0.0) || !(r.height() > 0.0))
+        return std::nullopt;
+    static const QPointF ends[4][2] = {{{0, 0}, {1, 0}}, {{0, 0}, {0, 1}}, {{0, 0}, {1, 1}}, {{1, 0}, {0, 1}}};
+    QLinearGradient gradient(ends[mode][0], ends[mode][1]);
+    gradient.setColorAt(0.0, QColor::fromRgba(colour1));
+    gradient.setColorAt(1.0, QColor::fromRgba(colour2));
+    gradient.setSpread(QGradient::ReflectSpread);
+    QBrush brush(gradient);
+    // Drawn in the unit square and mapped onto r, so that diagonals follow r's corners.
+    brush.setTransform(QTransform(r.width(), 0, 0, r.height(), r.x(), r.y()));
+    return brush;
+}
+
+std::optional<QBrush> FillBrush(int pattern, const QRectF& rect, const TextFillContext& fill, uint32_t colour1,
+                                uint32_t colour2)
+{
+    if (pattern == 0)
+        return QBrush(QColor::fromRgba(colour1));
+    if (pattern == 2) {
+        if (fill.RainbowTexture.isEmpty())
+            return std::nullopt;
+        const QImage tile = MirroredTile(fill.RainbowTexture);
+        if (tile.isNull())
+            return std::nullopt;
+        QBrush brush(tile);
+        if (fill.PicSourceWidth != fill.ScreenWidthPx && fill.ScreenWidthPx > 0 && fill.ScreenHeightPx > 0)
+            brush.setTransform(QTransform::fromScale(static_cast<double>(fill.PicSourceWidth) / fill.ScreenWidthPx,
+                                                     static_cast<double>(fill.PicSourceHeight) / fill.ScreenHeightPx));
+        return brush;
+    }
+    if (pattern < 4 || pattern > 18 || pattern % 2 != 0)
+        return std::nullopt;
+    const int k = pattern / 2 - 2;
+    if (k < 4)
+        return GradientBrush(GradientRect(rect, k, 1.0), k, colour1, colour2);
+    return GradientBrush(GradientRect(rect, k - 4, 2.0), k - 4, colour1, colour2);
+}
+
+} // namespace
+
+TextFillContext TextFillFor(const AppModel& model, int picSourceWidth, int picSourceHeight)
+{
+    TextFillContext fill;
+    fill.RainbowTexture = model.Pkg.RainbowTexture;
+    fill.PicSourceWidth = picSourceWidth;
+    fill.PicSourceHeight = picSourceHeight;
+    fill.ScreenWidthPx = model.Env.ScreenWidthPx;
+    fill.ScreenHeightPx = model.Env.ScreenHeightPx;
+    return fill;
+}
+
+void DrawTextPath(QImage& target, const TextFillContext& fill, const QString& text, int align,
+                  const QString& fontName, double emSize, int style, const QRectF& layoutRect,
+                  int outlineWidth, int pattern, bool noOutline, uint32_t colour1, uint32_t colour2,
+                  uint32_t outlineColour, bool antialias, bool clear)
+{
+    if (target.isNull())
+        return;
+    QPainter painter(&target);
+    if (clear) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(target.rect(), QColor::fromRgba(0x01000000));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, antialias);
+
+    const TextPathLayout layout = LayoutTextPath(text, fontName, emSize, style, layoutRect, align);
+    if (layout.Path.isEmpty())
+        return;
+    if (const auto brush = FillBrush(pattern, layoutRect, fill, colour1, colour2))
+        painter.fillPath(layout.Path, *brush);
+    if (outlineWidth >= 1 && !noOutline) {
+        QPen pen(QColor::fromRgba(outlineColour), outlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(5.0); // ten pen widths corner to corner, measured from the join here
+        painter.strokePath(layout.Path, pen);
+    }
+}
+
+QByteArray RenderTextToPngBytes(const TextFillContext& fill, const QString& text, int align,
+                                const QString& fontName, double emSize, int style, const QRectF& rect,
+                                int outlineWidth, int pattern, bool noOutline, uint32_t colour1,
+                                uint32_t colour2, uint32_t outlineColour)
+{
+    const int64_t w = platform::RoundHalfEven(rect.width());
+    const int64_t h = platform::RoundHalfEven(rect.height());
+    if (w <= 0 || h <= 0 || w > 32767 || h > 32767)
+        return QByteArray();
+    QImage picture(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return QByteArray();
+    picture.fill(Qt::transparent);
+    DrawTextPath(picture, fill, text, align, fontName, emSize, style, QRectF(0, 0, static_cast<double>(w), static_cast<double>(h)),
+                 outlineWidth, pattern, noOutline, colour1, colour2, outlineColour, true, false);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(picture))
+        return QByteArray();
+    return bytes;
+}
+
+} // namespace basGdiPlus
