@@ -1,0 +1,200 @@
+#include "BuilderFixture.h"
+#include "platform/FileBytes.h"
+
+#include <fcntl.h>
+
+using namespace buildertest;
+using platform::MsgResult;
+
+namespace {
+
+// Holds a lock on a file as another program using it would.
+class FileInUse {
+public:
+    explicit FileInUse(const QString& path) : file_(path)
+    {
+        if (file_.open(QIODevice::ReadOnly)) {
+            struct flock lock = {};
+            lock.l_type = F_RDLCK;
+            lock.l_whence = SEEK_SET;
+            locked_ = ::fcntl(file_.handle(), F_OFD_SETLK, &lock) == 0;
+        }
+    }
+    bool locked() const { return locked_; }
+
+private:
+    QFile file_;
+    bool locked_ = false;
+};
+
+enum class Existing { None, Plain, ReadOnly, InUse };
+
+struct ConfirmCase {
+    const char* name;
+    Existing existing;
+    std::vector<MsgResult> answers;
+    bool result;
+    int messages;       // questions and notes shown
+    bool fileRemains;
+};
+
+class ConfirmReplace : public ::testing::TestWithParam<ConfirmCase> {};
+
+TEST_P(ConfirmReplace, AsksBeforeReplacingAndTellsWhenItCannot)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("屏保.scr");
+    const ConfirmCase& c = GetParam();
+    if (c.existing != Existing::None) {
+        ASSERT_TRUE(WriteAll(path, "old"));
+    }
+    if (c.existing == Existing::ReadOnly) {
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    }
+    std::optional<FileInUse> inUse;
+    if (c.existing == Existing::InUse) {
+        inUse.emplace(path);
+        ASSERT_TRUE(inUse->locked());
+    }
+    ScriptedPrompter prompter;
+    prompter.answers.assign(c.answers.begin(), c.answers.end());
+    EXPECT_EQ(ConfirmReplaceFile(path, prompter), c.result);
+    ASSERT_EQ(static_cast<int>(prompter.messages.size()), c.messages);
+    if (c.messages >= 1) {
+        EXPECT_EQ(prompter.messages[0].text, "文件 '屏保.scr' 已经存在，要替换为新的文件吗？");
+        EXPECT_EQ(prompter.messages[0].icon, platform::MsgIcon::Exclamation);
+        EXPECT_EQ(prompter.messages[0].buttons, platform::MsgButtons::YesNo);
+    }
+    if (c.messages == 2) {
+        EXPECT_EQ(prompter.messages[1].text, "无法替换 '屏保.scr'，文件可能正在使用中");
+        EXPECT_EQ(prompter.messages[1].icon, platform::MsgIcon::Information);
+        EXPECT_EQ(prompter.messages[1].buttons, platform::MsgButtons::Ok);
+    }
+    EXPECT_EQ(QFile::exists(path), c.fileRemains);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builder, ConfirmReplace,
+    ::testing::Values(ConfirmCase{"no_file", Existing::None, {}, true, 0, false},
+                      ConfirmCase{"answer_no", Existing::Plain, {MsgResult::No}, false, 1, true},
+                      ConfirmCase{"answer_yes", Existing::Plain, {MsgResult::Yes}, true, 1, false},
+                      ConfirmCase{"read_only", Existing::ReadOnly, {MsgResult::Yes, MsgResult::Ok}, false, 2, true},
+                      ConfirmCase{"in_use", Existing::InUse, {MsgResult::Yes, MsgResult::Ok}, false, 2, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConfirmReplaceFolder, AFolderIsNoFileToReplace)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    EXPECT_TRUE(ConfirmReplaceFile(dir.path(), prompter));
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+// Saving over a read-only target ends quietly after the note, with the busy flag lowered.
+TEST_F(BuilderTest, ReadOnlyTargetEndsTheBuildWithTheNote)
+{
+    const QString target = appDir + "old.scr";
+    ASSERT_TRUE(WriteAll(target, "keep me"));
+    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner));
+    prompter.answers = {MsgResult::Yes, MsgResult::Ok};
+    const BuildResult r = Build(target);
+    EXPECT_EQ(r.Outcome, BuildOutcome::NotReplaced);
+    ASSERT_EQ(prompter.messages.size(), 2u);
+    EXPECT_TRUE(prompter.messages[1].text.startsWith("无法替换 '"));
+    EXPECT_FALSE(model.Editor.IsBusy);
+    EXPECT_TRUE(model.Editor.IsPreviewMode);
+    EXPECT_EQ(ReadAll(target), QByteArray("keep me"));
+    EXPECT_TRUE(host.finishes.empty());
+}
+
+TEST_F(BuilderTest, ExistingTargetReplacedOnYes)
+{
+    const QString target = appDir + "old.scr";
+    ASSERT_TRUE(WriteAll(target, QByteArray(900000, 'z')));
+    prompter.answers = {MsgResult::Yes};
+    ASSERT_EQ(Build(target).Outcome, BuildOutcome::Built);
+    const BuiltFile f = BuiltFile::Read(target);
+    ASSERT_TRUE(f.ok);
+    EXPECT_EQ(f.bytes.left(f.S), player);
+}
+
+// Failures after the work began: whatever was written at the target is gone, PropBag is renewed,
+// the busy flag lowered, and the user is not told.
+struct FailCase {
+    const char* name;
+    bool preview;
+    int failingWrite; // the n-th chunked write fails (0: none)
+    bool removePlayer;
+};
+
+class BuilderFailure : public BuilderTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(BuilderFailure, LeavesNoPartialTarget)
+{
+    const FailCase& c = GetParam();
+    if (c.removePlayer) {
+        ASSERT_TRUE(QFile::remove(appDir + "Kovex.bfq"));
+    }
+    int writes = 0;
+    basPubicSubs::SetFileTransferHook([&](basPubicSubs::FileTransfer kind, int64_t, int64_t) {
+        return kind != basPubicSubs::FileTransfer::Write || ++writes != c.failingWrite;
+    });
+    const QString target = appDir + "Output/x.scr";
+    const BuildResult r = c.preview ? Preview() : Build(target);
+    basPubicSubs::SetFileTransferHook({});
+    EXPECT_EQ(r.Outcome, BuildOutcome::Failed);
+    EXPECT_FALSE(QFile::exists(c.preview ? PreviewPath() : target));
+    EXPECT_FALSE(QFile::exists(appDir + "Temp/Kovex.bfq.Tmp"));
+    EXPECT_TRUE(model.PropBag.IsEmpty());
+    EXPECT_FALSE(model.Editor.IsBusy);
+    EXPECT_TRUE(model.Editor.IsPreviewMode);
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_TRUE(prompter.opened.isEmpty());
+    EXPECT_TRUE(host.finishes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Builder, BuilderFailure,
+                         ::testing::Values(FailCase{"preview_without_player", true, 0, true},
+                                           FailCase{"build_without_player", false, 0, true},
+                                           FailCase{"texture_write_fails", true, 1, false},
+                                           FailCase{"library_write_fails", false, 2, false},
+                                           FailCase{"settings_write_fails", false, 3, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// An append that fails midway cuts the file back to what it was.
+TEST_F(BuilderTest, FailedAppendCutsTheTargetBack)
+{
+    const QString target = appDir + "t.scr";
+    ASSERT_TRUE(WriteAll(target, player));
+    model.Pack.PackCount = 1;
+    model.Pack.PackPaths.ReDim(1, 1);
+    model.Pack.PackKeys.ReDim(1, 1);
+    model.Pack.PackSizes.ReDim(1, 1);
+    model.Pack.PackPaths[1] = appDir + "missing.dll";
+    model.Pack.PackKeys[1] = "d3DFile";
+    EXPECT_FALSE(AppendPackedResources(model, target, QString(), nullptr));
+    EXPECT_EQ(ReadAll(target), player);
+}
+
+TEST_F(BuilderTest, AppendShowsProgressOnlyWithACaption)
+{
+    const QString target = appDir + "t.scr";
+    ASSERT_TRUE(WriteAll(target, player));
+    model.Pack.PackCount = 2;
+    for (auto* a : {&model.Pack.PackPaths, &model.Pack.PackKeys})
+        a->ReDim(1, 2);
+    model.Pack.PackSizes.ReDim(1, 2);
+    model.Pack.PackPaths[1] = model.Pack.PackPaths[2] = model.Env.D3dxDllPath;
+    model.Pack.PackKeys[1] = "a";
+    model.Pack.PackKeys[2] = "b";
+    ASSERT_TRUE(AppendPackedResources(model, target, "打包", &host));
+    ASSERT_EQ(host.progress.size(), 2u);
+    EXPECT_EQ(host.progress[0], std::make_pair(50.0f, QString("打包")));
+    EXPECT_EQ(host.progress[1], std::make_pair(100.0f, QString("打包")));
+    const BuiltFile f = BuiltFile::Read(target);
+    ASSERT_TRUE(f.ok);
+    EXPECT_EQ(f.Resource("b"), library);
+    EXPECT_EQ(f.Long("b_OffSet"), rainbow.size() + library.size());
+}
+
+} // namespace
