@@ -72,6 +72,8 @@ struct ProjectSettings {
     std::vector<bool> StyleListSelected = std::vector<bool>(StyleListCount, true); // item k of StyleList
     int32_t FontListIndex = 0; // FontList.ListIndex: the headline effect a new photo gets
 
+    bool operator==(const ProjectSettings&) const = default;
+
     static VbArray<QString> DesignTitleTexts()
     {
         VbArray<QString> t(1, 2);

@@ -12,4 +12,6 @@ struct TextRects {
     int32_t TitlePosY = 0;
     int32_t TitlePosW = 0;
     int32_t TitlePosH = 0;
+
+    bool operator==(const TextRects&) const = default;
 };

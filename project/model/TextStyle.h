@@ -40,6 +40,8 @@ struct TextStyle {
     QString CurFontName = QStringLiteral("Arial");
     int FontDialogSlot = 1;
 
+    bool operator==(const TextStyle&) const = default;
+
     TextStyle()
     {
         for (int i = 1; i <= SlotCount; ++i) {

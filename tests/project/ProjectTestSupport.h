@@ -13,6 +13,7 @@
 #include <QList>
 #include <QTemporaryDir>
 #include <deque>
+#include <gtest/gtest.h>
 
 class ScriptedPrompter : public platform::Prompter {
 public:
@@ -204,3 +205,28 @@ inline QByteArray ReadFile(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// A program folder of its own and a model on a 1024 x 768 screen past start-up.
+class ProjectFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        UseScreen(m);
+        m.Env.AppDir = dir.path() + "/";
+        m.Editor.IsSettingsOnlyLoad = false;
+    }
+    // A model as the program starts in the same folder.
+    AppModel StartingModel() const
+    {
+        AppModel start;
+        UseScreen(start);
+        start.Env.AppDir = m.Env.AppDir;
+        return start;
+    }
+
+    QTemporaryDir dir;
+    AppModel m;
+    ScriptedPrompter prompter;
+    ModelHost host{m};
+};

@@ -1,0 +1,117 @@
+// Saving and opening projects through the user's dialogs, and the silent re-save.
+#include "project/ProjectFiles.h"
+
+#include "platform/Prompter.h"
+#include "project/AutoSave.h"
+#include "project/LegacySettings.h"
+#include "project/PropertyBagFiles.h"
+#include "project/model/AppModel.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int SetPathLength = 7;
+
+platform::FileDialogRequest ProjectDialog(const AppModel& m, const QString& title)
+{
+    platform::FileDialogRequest r;
+    r.title = title;
+    r.filter = projectfiles::FileFilter();
+    r.initialDir = m.Env.AppDir + QStringLiteral("Project");
+    r.defaultSuffix = QStringLiteral("kvx");
+    return r;
+}
+
+
+
+} // namespace
+
+bool SaveProjectToFile(AppModel& m, const QString& path)
+{
+    StoreProjectToBag(m);
+    return basPropertyBag::SaveBagToFile(m, path);
+}
+
+bool ResaveProject(AppModel& m, bool onlyIfExists)
+{
+    const QString path = m.Editor.CurrentProjectFile;
+    if (path.size() <= SetPathLength || (onlyIfExists && !QFileInfo(path).isFile())) {
+        m.PropBag.Clear();
+        return false;
+    }
+    return SaveProjectToFile(m, path);
+}
+
+void SaveProject(AppModel& m, platform::Prompter& prompter, ProjectFilesHost& host)
+{
+    if (!host.RequireTwoPhotos())
+        return;
+    platform::FileDialogRequest request = ProjectDialog(m, QStringLiteral("保存屏幕保护设置为……"));
+    request.fileName = m.Settings.TxtSetting[0];
+    QString path = prompter.SaveFile(request);
+    if (const qsizetype nul = path.indexOf(QChar(0)); nul >= 0)
+        path.truncate(nul);
+    if (path.isEmpty())
+        return;
+    // The autosave file is the timer's; any spelling of its name is refused.
+    if (QDir::cleanPath(path).toUpper() == QDir::cleanPath(AutoSaveFilePath(m)).toUpper()) {
+        prompter.Message(projectfiles::AutoSaveNameText(), platform::MsgButtons::Ok, platform::MsgIcon::Information,
+                         m.Env.ProductTitle);
+        return;
+    }
+    if (!host.ConfirmReplaceFile(path))
+        return;
+    if (!m.Editor.IsAutoSaving && !m.Editor.IsClosing)
+        m.Editor.CurrentProjectFile = path;
+    SaveProjectToFile(m, path);
+}
+
+void OpenProject(AppModel& m, platform::Prompter& prompter, ProjectFilesHost& host)
+{
+    if (m.Editor.CurrentProjectFile.isEmpty() && m.Photos.NowI >= 2) {
+        const platform::MsgResult answer = prompter.Message(m.Editor.SavePromptText, platform::MsgButtons::YesNoCancel,
+                                                            platform::MsgIcon::Information, m.Env.ProductTitle);
+        if (answer == platform::MsgResult::Yes) {
+            SaveProject(m, prompter, host);
+            return;
+        }
+        if (answer != platform::MsgResult::No)
+            return;
+    }
+    if (m.Editor.CurrentProjectFile.size() > SetPathLength)
+        ResaveProject(m, false);
+
+    const QStringList chosen = prompter.OpenFiles(ProjectDialog(m, QStringLiteral("打开屏幕保护配置文件")));
+    if (chosen.isEmpty() || chosen.first().isEmpty())
+        return;
+    const QString path = chosen.first();
+
+    m.Editor.IsLoading = true;
+    m.Editor.EnableListClick = false;
+    m.Editor.IsSilentClear = true;
+    host.ClearPhotos();
+    host.ClearMusic();
+    m.Editor.IsSilentClear = false;
+
+    bool refused = false;
+    if (basPropertyBag::LoadBagFromFile(m, path)) {
+        if (LoadProjectFromBag(m))
+            m.Editor.CurrentProjectFile = path;
+        else
+            refused = true;
+    } else {
+        refused = LoadLegacySettingsFile(m, path) == LegacyReadResult::Refused;
+    }
+    if (refused)
+        prompter.Message(projectfiles::RefusedFileText(), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
+                         m.Env.ProductTitle);
+
+    if (!m.Editor.IsSettingsOnlyLoad)
+        RemoveMissingFiles(m, prompter, host);
+    ApplySettingsToControls(m, host);
+    host.BuildThumbnails();
+    m.Editor.IsLoading = false;
+    m.Editor.EnableListClick = true;
+}

@@ -1,0 +1,267 @@
+// Saving and opening through the dialogs: the requests, the refusals, the order of the steps and
+// a save that fails part-way.
+#include "ProjectTestSupport.h"
+
+#include "platform/FileBytes.h"
+#include "project/AutoSave.h"
+#include "project/ProjectFiles.h"
+#include "project/PropertyBagFiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::MsgResult;
+
+class ProjectDialogs : public ProjectFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProjectFolderTest::SetUp();
+        m.Settings.TxtSetting[0] = "假日";
+        AddPhoto(m, dir.filePath("1.jpg"), "第一张");
+        AddPhoto(m, dir.filePath("2.jpg"));
+        WriteFile(dir.filePath("1.jpg"), "jpg");
+        WriteFile(dir.filePath("2.jpg"), "jpg");
+    }
+    void TearDown() override { basPubicSubs::SetFileTransferHook({}); }
+
+    QString SaveAs(const QString& name)
+    {
+        const QString path = dir.filePath(name);
+        prompter.files.push_back(path);
+        SaveProject(m, prompter, host);
+        return path;
+    }
+};
+
+TEST_F(ProjectDialogs, SaveAsksWithTheProjectDialogAndRemembersTheFile)
+{
+    const QString path = SaveAs("holiday.kvx");
+    ASSERT_EQ(prompter.saveRequests.size(), 1);
+    const auto& r = prompter.saveRequests[0];
+    EXPECT_EQ(r.title, "保存屏幕保护设置为……");
+    EXPECT_EQ(r.filter, "屏幕保护配置文件(*.kvx)");
+    EXPECT_EQ(r.initialDir, m.Env.AppDir + "Project");
+    EXPECT_EQ(r.fileName, "假日");
+    EXPECT_EQ(r.defaultSuffix, "kvx");
+    EXPECT_EQ(m.Editor.CurrentProjectFile, path);
+    EXPECT_TRUE(m.PropBag.IsEmpty());
+
+    AppModel back;
+    back.Editor.IsSettingsOnlyLoad = false;
+    ASSERT_TRUE(basPropertyBag::LoadBagFromFile(back, path));
+    ASSERT_TRUE(LoadProjectFromBag(back));
+    EXPECT_EQ(back.Photos.ImgCaption[1], "第一张");
+    EXPECT_EQ(back.Settings.TxtSetting[0], "假日");
+}
+
+class AutoSaveNames : public ProjectDialogs, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AutoSaveNames, RefusesTheAutosaveFileInAnyLetterCase)
+{
+    const QString path = SaveAs(GetParam());
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].text, "请选择另一个文件名来保存设置。");
+    EXPECT_EQ(prompter.messages[0].icon, platform::MsgIcon::Information);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(m.Editor.CurrentProjectFile, "");
+    EXPECT_FALSE(host.calls.contains("ConfirmReplaceFile"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, AutoSaveNames,
+                         ::testing::Values("Project/AutoSave.kvx", "project/autosave.kvx", "PROJECT/AUTOSAVE.KVX",
+                                           "Project//./AutoSave.kvx"));
+
+TEST_F(ProjectDialogs, SaveNeedsTwoPhotos)
+{
+    host.twoPhotos = false;
+    SaveAs("x.kvx");
+    EXPECT_TRUE(prompter.saveRequests.isEmpty());
+}
+
+TEST_F(ProjectDialogs, SaveStopsWhenTheFileMayNotBeReplaced)
+{
+    host.mayReplace = false;
+    const QString path = SaveAs("x.kvx");
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(m.Editor.CurrentProjectFile, "");
+}
+
+TEST_F(ProjectDialogs, SaveDuringAutosaveKeepsTheCurrentFile)
+{
+    m.Editor.CurrentProjectFile = "/kept.kvx";
+    m.Editor.IsAutoSaving = true;
+    const QString path = SaveAs("x.kvx");
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(m.Editor.CurrentProjectFile, "/kept.kvx");
+}
+
+TEST_F(ProjectDialogs, CancelledSaveWritesNothing)
+{
+    SaveProject(m, prompter, host);
+    EXPECT_EQ(prompter.saveRequests.size(), 1);
+    EXPECT_EQ(m.Editor.CurrentProjectFile, "");
+    EXPECT_TRUE(m.PropBag.IsEmpty());
+}
+
+TEST_F(ProjectDialogs, AFailedSaveLeavesTheOldFileWhole)
+{
+    // A project large enough to be written in several chunks.
+    for (int i = 3; i <= 4000; ++i)
+        AddPhoto(m, dir.filePath(QString("%1.jpg").arg(i)), QString("说明文字 %1 ").repeated(8).arg(i), "标题");
+    const QString path = dir.filePath("big.kvx");
+    const QByteArray old = "old project bytes";
+    WriteFile(path, old);
+    int writes = 0;
+    basPubicSubs::SetFileTransferHook([&](basPubicSubs::FileTransfer kind, int64_t, int64_t) {
+        return kind != basPubicSubs::FileTransfer::Write || ++writes < 2;
+    });
+    EXPECT_FALSE(SaveProjectToFile(m, path));
+    EXPECT_GE(writes, 2);
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_TRUE(m.PropBag.IsEmpty());
+
+    basPubicSubs::SetFileTransferHook({});
+    EXPECT_TRUE(SaveProjectToFile(m, path));
+    AppModel back;
+    back.Editor.IsSettingsOnlyLoad = false;
+    ASSERT_TRUE(basPropertyBag::LoadBagFromFile(back, path));
+    ASSERT_TRUE(LoadProjectFromBag(back));
+    EXPECT_EQ(back.Photos.NowI, 4000);
+}
+
+TEST_F(ProjectDialogs, OpenAsksToSaveAnUnsavedProjectFirst)
+{
+    prompter.answers = {MsgResult::Yes};
+    prompter.files = {dir.filePath("saved.kvx")};
+    OpenProject(m, prompter, host);
+    ASSERT_GE(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].text, m.Editor.SavePromptText);
+    EXPECT_EQ(prompter.messages[0].buttons, platform::MsgButtons::YesNoCancel);
+    EXPECT_EQ(prompter.saveRequests.size(), 1);
+    EXPECT_TRUE(prompter.openRequests.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("saved.kvx")));
+
+    ScriptedPrompter cancel;
+    cancel.answers = {MsgResult::Cancel};
+    m.Editor.CurrentProjectFile.clear();
+    OpenProject(m, cancel, host);
+    EXPECT_TRUE(cancel.openRequests.isEmpty());
+    EXPECT_TRUE(cancel.saveRequests.isEmpty());
+}
+
+TEST_F(ProjectDialogs, OpenLoadsTheChosenProjectInOrder)
+{
+    const QString path = dir.filePath("a.kvx");
+    m.Settings.MuteSound = true;
+    ASSERT_TRUE(SaveProjectToFile(m, path));
+    m.Settings.MuteSound = false;
+    m.Editor.CurrentProjectFile = dir.filePath("current.kvx");
+
+    prompter.files = {path};
+    OpenProject(m, prompter, host);
+    ASSERT_EQ(prompter.openRequests.size(), 1);
+    EXPECT_EQ(prompter.openRequests[0].title, "打开屏幕保护配置文件");
+    EXPECT_EQ(prompter.openRequests[0].filter, "屏幕保护配置文件(*.kvx)");
+    EXPECT_EQ(prompter.openRequests[0].initialDir, m.Env.AppDir + "Project");
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("current.kvx"))) << "the open project is re-saved first";
+    EXPECT_EQ(host.calls,
+              QStringList({"ClearPhotos", "ClearMusic", "ShowSettings", "ClearPhotoFrame", "BuildThumbnails"}));
+    EXPECT_TRUE(host.loadingWhileShown);
+    EXPECT_EQ(m.Editor.CurrentProjectFile, path);
+    EXPECT_TRUE(m.Settings.MuteSound);
+    EXPECT_EQ(m.Photos.NowI, 2);
+    EXPECT_FALSE(m.Editor.IsLoading);
+    EXPECT_TRUE(m.Editor.EnableListClick);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+struct BadFile {
+    const char* name;
+    QByteArray (*bytes)(AppModel&);
+};
+
+QByteArray Garbage(AppModel&) { return QByteArray(1000, '\xA7'); }
+QByteArray TextFile(AppModel&) { return QByteArray("Dies ist keine Projektdatei.\n").repeated(30); }
+QByteArray Truncated(AppModel& m)
+{
+    StoreProjectToBag(m);
+    const QByteArray image = m.PropBag.Contents();
+    m.PropBag.Clear();
+    return image.left(image.size() * 2 / 3);
+}
+QByteArray EmptySet(AppModel&) { return platform::PropertySet().Contents(); }
+QByteArray MissingKey(AppModel& m)
+{
+    StoreProjectToBag(m);
+    platform::PropertySet out;
+    for (const auto& e : m.PropBag.Entries())
+        if (e.key != "TimeInterval")
+            out.Write(e.key, e.value);
+    m.PropBag.Clear();
+    return out.Contents();
+}
+
+class RefusedFiles : public ProjectDialogs, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(RefusedFiles, AreRefusedWithAMessageAndTheSettingsKept)
+{
+    const QString path = dir.filePath(GetParam().name);
+    WriteFile(path, GetParam().bytes(m));
+    m.Editor.CurrentProjectFile = "";
+    m.Settings.TimeInterval = 33.0f;
+    m.Settings.TxtTime = "33";
+    m.Settings.MuteSound = true;
+    const ProjectSettings settings = m.Settings;
+    prompter.answers = {MsgResult::No};
+    prompter.files = {path};
+    OpenProject(m, prompter, host);
+    ASSERT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(prompter.messages[1].text, projectfiles::RefusedFileText());
+    EXPECT_EQ(m.Editor.CurrentProjectFile, "");
+    EXPECT_EQ(m.Settings.TimeInterval, settings.TimeInterval);
+    EXPECT_EQ(m.Settings.MuteSound, settings.MuteSound);
+    EXPECT_EQ(m.Settings.BackGroundSet, settings.BackGroundSet);
+    EXPECT_EQ(m.Photos.NowI, 0); // the project was cleared before the file was read
+    EXPECT_FALSE(m.Editor.IsLoading);
+    EXPECT_EQ(host.calls.last(), "BuildThumbnails");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedFiles,
+                         ::testing::Values(BadFile{"garbage.kvx", Garbage}, BadFile{"text.kvx", TextFile},
+                                           BadFile{"truncated.kvx", Truncated}, BadFile{"empty_set.kvx", EmptySet},
+                                           BadFile{"missing_key.kvx", MissingKey}),
+                         [](const auto& info) { return QFileInfo(info.param.name).baseName().toStdString(); });
+
+TEST_F(ProjectDialogs, AutosaveWritesTheWholeProjectBesideTheProjects)
+{
+    m.Editor.CurrentProjectFile = "/mine.kvx";
+    ASSERT_TRUE(WriteAutoSave(m));
+    EXPECT_EQ(AutoSaveFilePath(m), m.Env.AppDir + "Project/AutoSave.kvx");
+    EXPECT_FALSE(m.Editor.IsAutoSaving);
+    EXPECT_EQ(m.Editor.CurrentProjectFile, "/mine.kvx");
+    AppModel back;
+    back.Editor.IsSettingsOnlyLoad = false;
+    ASSERT_TRUE(basPropertyBag::LoadBagFromFile(back, AutoSaveFilePath(m)));
+    ASSERT_TRUE(LoadProjectFromBag(back));
+    EXPECT_EQ(back.Photos.NowI, 2);
+
+    AppModel one;
+    one.Env.AppDir = dir.path() + "/one/";
+    AddPhoto(one, "/a.jpg");
+    EXPECT_FALSE(WriteAutoSave(one));
+    EXPECT_FALSE(QFileInfo::exists(AutoSaveFilePath(one)));
+}
+
+TEST_F(ProjectDialogs, ResaveSkipsAProjectFileThatIsGone)
+{
+    m.Editor.CurrentProjectFile = dir.filePath("gone.kvx");
+    EXPECT_FALSE(ResaveProject(m, true));
+    EXPECT_FALSE(QFileInfo::exists(m.Editor.CurrentProjectFile));
+    EXPECT_TRUE(m.PropBag.IsEmpty());
+    EXPECT_TRUE(ResaveProject(m, false));
+    EXPECT_TRUE(QFileInfo::exists(m.Editor.CurrentProjectFile));
+}
+
+} // namespace

@@ -1,0 +1,399 @@
+// The reader: round trips, the rectangles of photos stored without texts, migrations, refusal of
+// sets that miss or mistype a required key, and the transition choice.
+#include "ProjectTestSupport.h"
+
+#include "project/ProjectFiles.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::PropertySet;
+using platform::PropValue;
+
+AppModel SavedProject()
+{
+    AppModel m;
+    UseScreen(m);
+    m.Settings.BackGroundPicture = "/photos/back.jpg";
+    m.Settings.TitleText[1] = "开场";
+    m.Settings.MuteSound = true;
+    m.Settings.ImgDrawScale = 1;
+    m.Settings.BackGroundSet = "2";
+    m.Settings.SolidColor = 0x00123456;
+    m.Settings.EndColor = 0xFFFFFFF0; // a system colour is stored as a negative Long
+    m.Settings.TxtSetting = {"名称", "作者", "", "", "", "版权"};
+    m.Settings.TxtExportPW = "密码";
+    m.Settings.TxtTime = "7.25";
+    m.Settings.PictureFrameNum = -1;
+    m.Settings.PictureFrameImage = "/frames/mine.png";
+    m.Frames.FrameFileBytes = QByteArray("png");
+    m.Styles.fFontName[3] = "WenQuanYi Micro Hei";
+    m.Styles.fFontSize[1] = 33;
+    m.Styles.LyricDynamicFontPattern = 8;
+    m.Rects.LyricPosH = 44;
+    m.Songs.LyricFolder = "/lyrics/";
+    AddPhoto(m, "/photos/1.jpg", "海边的日落", "第一张");
+    m.Photos.SlideDuration[1] = 4.5f;
+    m.Photos.ImgPosX[1] = -3;
+    m.Photos.CapPosW[1] = 500;
+    m.Photos.HeadDynamicStyle[1] = 7;
+    m.Photos.HeadPattern[1] = 12;
+    m.Photos.HeadStartColor[1] = 0x00ABCDEF;
+    AddPhoto(m, "/photos/2.jpg");
+    AddPhoto(m, "/photos/3.jpg", "", "只有动态文字");
+    AddSong(m, "/music/a.mp3", 181.25f);
+    AddSong(m, "/music/b.wma", 60.0f);
+    m.Songs.ListLyricFile = {"/music/a.lrc"};
+    StoreProjectToBag(m);
+    return m;
+}
+
+AppModel FreshTarget()
+{
+    AppModel t;
+    UseScreen(t);
+    t.Editor.IsSettingsOnlyLoad = false;
+    return t;
+}
+
+PropertySet Without(const PropertySet& bag, const QString& key)
+{
+    PropertySet out;
+    for (const auto& e : bag.Entries())
+        if (e.key != key)
+            out.Write(e.key, e.value);
+    return out;
+}
+
+PropertySet Replaced(const PropertySet& bag, const QString& key, const PropValue& value)
+{
+    PropertySet out;
+    for (const auto& e : bag.Entries())
+        out.Write(e.key, e.key == key ? value : e.value);
+    return out;
+}
+
+// A target whose settings differ from every default, to see that a refusal keeps them.
+AppModel CustomisedTarget()
+{
+    AppModel t = FreshTarget();
+    t.Settings.MuteSound = true;
+    t.Settings.TimeInterval = 42.0f;
+    t.Settings.TxtSetting[0] = "旧名称";
+    t.Settings.StyleListSelected[3] = false;
+    t.Styles.fFontSize[2] = 99;
+    t.Rects.TitlePosX = 7;
+    t.Songs.LyricFolder = "/old/";
+    return t;
+}
+
+void ExpectUnchanged(const AppModel& before, const AppModel& after)
+{
+    EXPECT_EQ(after.Settings, before.Settings);
+    EXPECT_EQ(after.Styles, before.Styles);
+    EXPECT_EQ(after.Rects, before.Rects);
+    EXPECT_EQ(after.Songs.LyricFolder, before.Songs.LyricFolder);
+    EXPECT_EQ(after.Photos.NowI, before.Photos.NowI);
+    EXPECT_EQ(after.Photos.ImgList, before.Photos.ImgList);
+    EXPECT_EQ(after.Songs.MusicList, before.Songs.MusicList);
+    EXPECT_EQ(after.Songs.ListLyricFile, before.Songs.ListLyricFile);
+    EXPECT_FALSE(after.Editor.IsLoading);
+    EXPECT_TRUE(after.PropBag.IsEmpty());
+}
+
+TEST(ProjectReader, RestoresWhatWasSaved)
+{
+    AppModel saved = SavedProject();
+    AppModel t = FreshTarget();
+    t.PropBag = saved.PropBag;
+    ASSERT_TRUE(LoadProjectFromBag(t));
+    EXPECT_TRUE(t.PropBag.IsEmpty());
+    EXPECT_FALSE(t.Editor.IsLoading);
+
+    EXPECT_EQ(t.Settings.BackGroundPicture, "/photos/back.jpg");
+    EXPECT_EQ(t.Settings.TitleText[1], "开场");
+    EXPECT_TRUE(t.Settings.MuteSound);
+    EXPECT_EQ(t.Settings.ImgDrawScale, 1);
+    EXPECT_EQ(t.Settings.BackGroundSet, "2");
+    EXPECT_EQ(t.Settings.SolidColor, 0x00123456u);
+    EXPECT_EQ(t.Settings.EndColor, 0xFFFFFFF0u);
+    EXPECT_EQ(t.Settings.TxtSetting[5], "版权");
+    EXPECT_EQ(t.Settings.TxtExportPW, "密码");
+    EXPECT_EQ(t.Settings.TimeInterval, 7.25f);
+    EXPECT_EQ(t.Settings.PictureFrameNum, -1);
+    EXPECT_EQ(t.Settings.PictureFrameImage, "/frames/mine.png");
+    EXPECT_EQ(t.Styles, saved.Styles);
+    EXPECT_EQ(t.Rects, saved.Rects);
+    EXPECT_EQ(t.Songs.LyricFolder, "/lyrics/");
+
+    EXPECT_EQ(t.Photos.NowI, 3);
+    EXPECT_EQ(t.Photos.ImgList, QStringList({"/photos/1.jpg", "/photos/2.jpg", "/photos/3.jpg"}));
+    EXPECT_EQ(t.Photos.ImgCaption[1], "海边的日落");
+    EXPECT_EQ(t.Photos.SlideDuration[1], 4.5f);
+    EXPECT_EQ(t.Photos.ImgPosX[1], -3);
+    EXPECT_EQ(t.Photos.CapPosW[1], 500);
+    EXPECT_EQ(t.Photos.HeadDynamicStyle[1], 7);
+    EXPECT_EQ(t.Photos.HeadPattern[1], 12);
+    EXPECT_EQ(t.Photos.HeadStartColor[1], 0x00ABCDEFu);
+    EXPECT_EQ(t.Photos.ImgHeadline[3], "只有动态文字");
+    EXPECT_EQ(t.Songs.NowM, 2);
+    EXPECT_EQ(t.Songs.MusicList, QStringList({"/music/a.mp3", "/music/b.wma"}));
+    EXPECT_EQ(t.Songs.SongDuration[1], 181.25f);
+    EXPECT_EQ(t.Songs.LyricFilesCount, 1);
+    EXPECT_EQ(t.Songs.LyricFiles[1], "/music/a.lrc");
+    EXPECT_EQ(t.Songs.ListLyricFile, QStringList({"/music/a.lrc"}));
+}
+
+TEST(ProjectReader, GivesPhotosWithoutTextsTheirScreenRectangles)
+{
+    AppModel saved = SavedProject();
+    AppModel t = FreshTarget();
+    t.Settings.FontListIndex = 5;
+    t.PropBag = saved.PropBag;
+    ASSERT_TRUE(LoadProjectFromBag(t));
+    const PhotoEntry& p = t.Photos;
+    EXPECT_EQ(p.ImgCaption[2], "");
+    EXPECT_EQ((std::array<int32_t, 4>{p.CapPosX[2], p.CapPosY[2], p.CapPosW[2], p.CapPosH[2]}),
+              (std::array<int32_t, 4>{20, 15, 983, 737}));
+    EXPECT_EQ((std::array<int32_t, 4>{p.HeadPosX[2], p.HeadPosY[2], p.HeadPosW[2], p.HeadPosH[2]}),
+              (std::array<int32_t, 4>{461, 346, 102, 77}));
+    EXPECT_EQ(p.HeadDynamicStyle[2], 5);
+    EXPECT_EQ(p.HeadSize[2], t.Styles.fFontSize[2]);
+    EXPECT_EQ(p.HeadPattern[2], t.Styles.fFontPattern[2]);
+    EXPECT_EQ(p.HeadBorder[2], t.Styles.fBorderWidth[2]);
+    EXPECT_EQ(p.HeadStyle[2], t.Styles.fFontStyle[2]);
+    EXPECT_EQ(p.HeadStartColor[2], t.Styles.FontStartColor[2]);
+    EXPECT_EQ(p.HeadEndColor[2], t.Styles.FontEndColor[2]);
+    EXPECT_EQ(p.HeadBorderColor[2], t.Styles.BorderColor[2]);
+    EXPECT_EQ(p.SlideDuration[2], 0.0f);
+    EXPECT_EQ(p.ImgPosX[2], 0);
+    EXPECT_EQ(p.ImgPosY[2], 0);
+    // Photo 3 has a headline but no caption.
+    EXPECT_EQ(p.CapPosX[3], 20);
+}
+
+struct MigrationCase {
+    const char* key;
+    int32_t stored;
+    int32_t loaded;
+};
+
+class ProjectReaderMigration : public ::testing::TestWithParam<MigrationCase> {};
+
+TEST_P(ProjectReaderMigration, MapsTheOldRainbowPatterns)
+{
+    AppModel saved = SavedProject();
+    AppModel t = FreshTarget();
+    t.PropBag = Replaced(saved.PropBag, GetParam().key, PropValue(GetParam().stored));
+    ASSERT_TRUE(LoadProjectFromBag(t));
+    const QString key = GetParam().key;
+    const int32_t got = key == "fFontPattern(2)"   ? t.Styles.fFontPattern[2]
+                        : key == "fFontPattern(1)" ? t.Styles.fFontPattern[1]
+                                                   : t.Photos.HeadPattern[3];
+    EXPECT_EQ(got, GetParam().loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Patterns, ProjectReaderMigration,
+                         ::testing::Values(MigrationCase{"fFontPattern(2)", 2, 6}, MigrationCase{"fFontPattern(2)", 4, 4},
+                                           MigrationCase{"fFontPattern(1)", 2, 2}, MigrationCase{"HeadPattern(3)", 2, 0},
+                                           MigrationCase{"HeadPattern(3)", 4, 4}));
+
+TEST(ProjectReader, RefusesAnEmptySetWithoutChangingTheSettings)
+{
+    AppModel t = CustomisedTarget();
+    const AppModel before = t;
+    EXPECT_FALSE(LoadProjectFromBag(t));
+    ExpectUnchanged(before, t);
+}
+
+// Every key the reader requires, for the project stored by SavedProject.
+std::vector<std::string> RequiredKeys()
+{
+    std::vector<std::string> keys;
+    for (const char* k :
+         {"PlayPhotoInRamdomOrder", "IgnoreMouseMove", "ShowCursor", "MuteSound", "EnableTransition",
+          "EnableHeadlineEffect", "EnableOpening", "EnableEnding", "FilenameAsCaption", "IsPackage", "EnableCaption",
+          "EnableExport", "ImgDrawScale", "BackgroundDrawScale", "BackgroundGradientMode", "EnableLyric", "TitleStyle",
+          "EnableSync", "PlayMusicOrder", "BackGroundSet", "SolidColor", "BeginColor", "EndColor", "IsShowTip",
+          "LyricPosX", "LyricPosY", "LyricPosW", "LyricPosH", "TitlePosX", "TitlePosY", "TitlePosW", "TitlePosH",
+          "LyricDynamicFontPattern", "LyricDynamicFontStartColor", "LyricDynamicFontEndColor", "LyricStyle",
+          "TimeInterval", "OpeningDurationTime", "EndingDurationTime", "NowM", "LyricFilesCount", "CapPosX(1)",
+          "CapPosY(1)", "CapPosW(1)", "CapPosH(1)", "HeadPosX(3)", "HeadPosY(3)", "HeadPosW(3)", "HeadPosH(3)",
+          "HeadDynamicStyle(3)", "HeadSize(3)", "HeadPattern(3)", "HeadBorder(3)", "HeadStyle(3)",
+          "HeadStartColor(3)", "HeadEndColor(3)", "HeadBorderColor(3)"})
+        keys.push_back(k);
+    for (int i = 1; i <= 4; ++i)
+        for (const char* k : {"FontStartColor", "FontEndColor", "BorderColor", "fFontSize", "fFontAlign",
+                              "fFontPattern", "fBorderWidth", "fFontStyle"})
+            keys.push_back(QString("%1(%2)").arg(k).arg(i).toStdString());
+    return keys;
+}
+
+class ProjectReaderRequired : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ProjectReaderRequired, RefusesTheSetWhenTheKeyIsMissing)
+{
+    AppModel saved = SavedProject();
+    const QString key = QString::fromStdString(GetParam());
+    ASSERT_TRUE(saved.PropBag.Contains(key)) << GetParam();
+    AppModel t = CustomisedTarget();
+    const AppModel before = t;
+    t.PropBag = Without(saved.PropBag, key);
+    EXPECT_FALSE(LoadProjectFromBag(t));
+    ExpectUnchanged(before, t);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ProjectReaderRequired, ::testing::ValuesIn(RequiredKeys()));
+
+struct TypedCase {
+    const char* key;
+    PropValue value;
+    bool accepted;
+};
+
+class ProjectReaderTypes : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(ProjectReaderTypes, AcceptsOnlyValuesThatConvert)
+{
+    AppModel saved = SavedProject();
+    AppModel t = CustomisedTarget();
+    const AppModel before = t;
+    t.PropBag = Replaced(saved.PropBag, GetParam().key, GetParam().value);
+    EXPECT_EQ(LoadProjectFromBag(t), GetParam().accepted) << GetParam().key;
+    if (!GetParam().accepted)
+        ExpectUnchanged(before, t);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ProjectReaderTypes,
+    ::testing::Values(TypedCase{"MuteSound", PropValue(QString("abc")), false},
+                      TypedCase{"MuteSound", PropValue(QString("True")), true},
+                      TypedCase{"MuteSound", PropValue(int32_t(1)), true},
+                      TypedCase{"ImgDrawScale", PropValue(QString("groß")), false},
+                      TypedCase{"ImgDrawScale", PropValue(QString("2")), true},
+                      TypedCase{"ImgDrawScale", PropValue(QByteArray("\x01\x02")), false},
+                      TypedCase{"TimeInterval", PropValue(QString("")), false},
+                      TypedCase{"TimeInterval", PropValue(int32_t(12)), true},
+                      TypedCase{"SolidColor", PropValue(QString("99999999999")), false},
+                      TypedCase{"BackGroundSet", PropValue(QString("7")), false},
+                      TypedCase{"NowI", PropValue(QString("x")), false},
+                      TypedCase{"NowI", PropValue(int32_t(-1)), false},
+                      TypedCase{"NowI", PropValue(int32_t(2000000000)), false},
+                      TypedCase{"NowM", PropValue(int32_t(100000)), false},
+                      TypedCase{"HeadSize(3)", PropValue(QString("big")), false},
+                      TypedCase{"CapPosX(1)", PropValue(1.5f), true}));
+
+TEST(ProjectReader, TakesDefaultsForOptionalKeys)
+{
+    AppModel saved = SavedProject();
+    PropertySet bag = saved.PropBag;
+    for (const char* k : {"TitleText(1)", "LyricFolder", "ExportPassword", "PictureFrameNum", "PictureFrameImage",
+                          "fFontName(3)", "TxtSetting(1)", "EnableOpenFolder", "SlideDuration(1)", "ImgPosX(1)",
+                          "BackGroundPicture"})
+        bag = Without(bag, k);
+    AppModel t = CustomisedTarget();
+    t.Settings.EnableOpenFolder = false;
+    t.Settings.TxtSetting[1] = "原作者";
+    t.Settings.TxtExportPW = "old";
+    t.PropBag = bag;
+    ASSERT_TRUE(LoadProjectFromBag(t));
+    EXPECT_EQ(t.Settings.TitleText[1], "");
+    EXPECT_EQ(t.Songs.LyricFolder, "");
+    EXPECT_EQ(t.Settings.TxtExportPW, "");
+    EXPECT_EQ(t.Settings.PictureFrameNum, 0);
+    EXPECT_EQ(t.Settings.PictureFrameImage, "");
+    EXPECT_EQ(t.Styles.fFontName[3], "");
+    EXPECT_EQ(t.Settings.TxtSetting[1], "原作者"); // the box keeps its text
+    EXPECT_EQ(t.Settings.TxtSetting[0], "名称");
+    EXPECT_FALSE(t.Settings.EnableOpenFolder);   // applied only when present
+    EXPECT_EQ(t.Photos.SlideDuration[1], 0.0f);
+    EXPECT_EQ(t.Photos.ImgPosX[1], 0);
+    EXPECT_EQ(t.Settings.BackGroundPicture, "");
+    EXPECT_FALSE(t.Settings.EnableFloating);
+}
+
+TEST(ProjectReader, ReadsNoListsFromASetWithoutNowI)
+{
+    AppModel saved = SavedProject();
+    AppModel t = FreshTarget();
+    t.PropBag = Without(Without(saved.PropBag, "NowI"), "NowM");
+    ASSERT_TRUE(LoadProjectFromBag(t));
+    EXPECT_TRUE(t.Settings.MuteSound);
+    EXPECT_EQ(t.Settings.BackGroundPicture, "/photos/back.jpg");
+    EXPECT_EQ(t.Photos.NowI, 0);
+    EXPECT_TRUE(t.Photos.ImgList.isEmpty());
+    EXPECT_TRUE(t.Songs.MusicList.isEmpty());
+}
+
+TEST(ProjectReader, ReadsOnlySettingsFromTheSettingsFile)
+{
+    AppModel saved = SavedProject();
+    AppModel t = FreshTarget();
+    t.Editor.IsSettingsOnlyLoad = true;
+    t.Editor.CurrentProjectFile = "/somewhere/x.kvx";
+    t.PropBag = Without(saved.PropBag, "NowM"); // not required when the lists are not read
+    ASSERT_TRUE(LoadProjectFromBag(t));
+    EXPECT_TRUE(t.Settings.MuteSound);
+    EXPECT_EQ(t.Photos.NowI, 0);
+    EXPECT_EQ(t.Songs.NowM, 0);
+    EXPECT_EQ(t.Songs.LyricFilesCount, 0);
+    EXPECT_TRUE(t.Photos.ImgList.isEmpty());
+    EXPECT_EQ(t.Editor.CurrentProjectFile, "");
+}
+
+TEST(ProjectReader, SelectsTheStoredTransitions)
+{
+    AppModel saved = SavedProject();
+    QString select(128, ' ');
+    select[0] = '1';
+    select[4] = '1';
+    AppModel t = FreshTarget();
+    t.PropBag = Replaced(saved.PropBag, "StyleSelect", PropValue(select));
+    ASSERT_TRUE(LoadProjectFromBag(t));
+    std::vector<bool> expected(ProjectSettings::StyleListCount, false);
+    expected[0] = expected[4] = true;
+    EXPECT_EQ(t.Settings.StyleListSelected, expected);
+    EXPECT_EQ(t.Settings.StyleSelect, select);
+}
+
+TEST(ProjectReader, PadsAShortTransitionChoiceAndSelectsNothingWithoutOne)
+{
+    AppModel saved = SavedProject();
+    AppModel t = FreshTarget();
+    t.PropBag = Replaced(saved.PropBag, "StyleSelect", PropValue(QString("0001")));
+    ASSERT_TRUE(LoadProjectFromBag(t));
+    EXPECT_EQ(t.Settings.StyleSelect.size(), 128);
+    EXPECT_TRUE(t.Settings.StyleListSelected[3]);
+    EXPECT_FALSE(t.Settings.StyleListSelected[0]);
+
+    AppModel u = FreshTarget();
+    u.PropBag = Without(saved.PropBag, "StyleSelect");
+    ASSERT_TRUE(LoadProjectFromBag(u));
+    EXPECT_EQ(u.Settings.StyleListSelected, std::vector<bool>(ProjectSettings::StyleListCount, false));
+}
+
+TEST(ProjectReader, MeasuresSongsStoredWithoutALength)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("one-second.wav");
+    QProcess sox;
+    sox.start("sox", {"-n", "-r", "8000", "-c", "1", "-b", "16", wav, "trim", "0", "1"});
+    ASSERT_TRUE(sox.waitForFinished(30000));
+    ASSERT_EQ(sox.exitCode(), 0);
+
+    AppModel m;
+    UseScreen(m);
+    AddPhoto(m, "/photos/1.jpg");
+    AddSong(m, wav, 0.0f);
+    AddSong(m, wav, 7.5f);
+    StoreProjectToBag(m);
+    AppModel t = FreshTarget();
+    t.PropBag = m.PropBag;
+    ASSERT_TRUE(LoadProjectFromBag(t));
+    EXPECT_FLOAT_EQ(t.Songs.SongDuration[1], 1.0f);
+    EXPECT_EQ(t.Songs.SongDuration[2], 7.5f);
+}
+
+} // namespace
