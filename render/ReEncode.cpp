@@ -56,8 +56,8 @@ bool ConvertImageToBytes(const QString& srcPath, QByteArray& bytes, const QStrin
                          int32_t width, int32_t height, int32_t quality)
 {
     const QString src = srcExt.toUpper();
-    const QSize target = render::PackedPictureSize(width, height);
-    const bool shrink = target != QSize(width, height);
+    QSize target = render::PackedPictureSize(width, height);
+    bool shrink = target != QSize(width, height);
     QImage picture;
     if (src == QLatin1String("BMP") || src == QLatin1String("JPG") || src == QLatin1String("TIF") || src == QLatin1String("PNG")) {
         // Shrinking pictures decode straight at the target size where the codec can.
@@ -67,8 +67,12 @@ bool ConvertImageToBytes(const QString& srcPath, QByteArray& bytes, const QStrin
     } else if (src == QLatin1String("TGA")) {
         picture = LoadTgaPcx::LoadTgaBitmap(srcPath);
     }
-    if (picture.isNull() || target.isEmpty())
+    if (picture.isNull())
         return false;
+    if (width <= 0 || height <= 0) { // no probed size given: the picture's own
+        target = render::PackedPictureSize(picture.width(), picture.height());
+        shrink = target != picture.size();
+    }
 
     const QString out = outExt.toUpper();
     QImage encoded = picture;

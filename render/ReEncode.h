@@ -20,7 +20,8 @@ constexpr int32_t MaxPackedHeight = 1440;
 bool SaveBitmapAsJpeg(const QImage& bitmap, const QString& path, int32_t quality);
 // Re-encodes a picture file (srcExt "BMP", "JPG", "TIF", "PNG" through the codecs, "TGA", "PCX"
 // through our decoders) as outExt "JPG" (with quality) or "PNG". width and height are the
-// picture's probed size; larger than 1920 x 1440 it is scaled to fit, keeping the aspect ratio.
+// picture's probed size (0: its own); larger than 1920 x 1440 it is scaled to fit, keeping the
+// aspect ratio.
 // bytes stay untouched and the answer is false when nothing was encoded.
 bool ConvertImageToBytes(const QString& srcPath, QByteArray& bytes, const QString& srcExt, const QString& outExt,
                          int32_t width, int32_t height, int32_t quality);
