@@ -79,7 +79,6 @@ open("invalid/raw_truncated.pcx", "wb").write(header(8, 1, 6, w, h, enc=0) + idx
 open("invalid/wrapped_size.pcx", "wb").write(header(8, 1, 6, 1, 1, xmin=-32768)[:8] + struct.pack("<hh", 32767, 2) + header(8, 1, 6, w, h)[12:] + idx)
 open("invalid/two_planes_8bit.pcx", "wb").write(header(8, 2, 6, w, h, enc=0) + idx + idx)
 open("invalid/header_only.pcx", "wb").write(header(8, 3, 6, w, h))
-open("invalid/narrow_two_pixels.pcx", "wb").write(header(8, 1, 2, 2, 3, enc=0) + idx[:6])
 PYEOF
 
 for f in valid/*.pcx; do
