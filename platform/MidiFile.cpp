@@ -173,7 +173,8 @@ std::optional<MidiSummary> ReadMidiFile(const QByteArray& bytes)
     std::vector<TrackScan> tracks;
     while (tracks.size() < declaredTracks && r.Remaining() >= 8) {
         const QByteArray chunk = *r.Bytes(4);
-        const uint64_t len = std::min<uint64_t>(*r.U32BE(), r.Remaining()); // a short last chunk is read as far as it goes
+        const uint32_t declared = *r.U32BE();
+        const uint64_t len = std::min<uint64_t>(declared, r.Remaining()); // a short last chunk is read as far as it goes
         if (chunk == "MTrk")
             tracks.push_back(ScanTrack(ByteReader(reinterpret_cast<const char*>(r.Data() + r.Position()), len)));
         r.Skip(len);

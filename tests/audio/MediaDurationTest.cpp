@@ -1,0 +1,106 @@
+#include "audio/MediaDuration.h"
+
+#include "audio/MP3Info.h"
+#include "Mp3Synth.h"
+#include "TestPrinters.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using mp3synth::Frames;
+using mp3synth::Header;
+
+namespace {
+
+// MPEG-1 Layer I, 32 kbit/s, 48 kHz: 32-byte frames of 8 ms each.
+QByteArray LayerOneStream(int64_t frames)
+{
+    Header h;
+    h.LayerBits = 3;
+    h.BitRateIndex = 1;
+    h.SampleRateIndex = 1;
+    return Frames(h, 32, frames);
+}
+
+struct PolicyCase {
+    const char* name;
+    const char* file;
+    int64_t frames; // 8 ms each; 0 = a file that is not MPEG audio
+    float known;    // what the media layer measured
+    float expected;
+};
+void PrintTo(const PolicyCase& c, std::ostream* os) { *os << c.name; }
+
+class DurationPolicy : public testing::TestWithParam<PolicyCase> {};
+
+TEST_P(DurationPolicy, ChoosesBetweenTheMediaLayerAndTheFrames)
+{
+    const PolicyCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromUtf8(c.file));
+    ASSERT_TRUE(mp3synth::WriteFile(path, c.frames > 0 ? LayerOneStream(c.frames) : QByteArray(3000, 'x')));
+    EXPECT_FLOAT_EQ(basPubicSubs::GetMediaDuration(path, c.known), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DurationPolicy,
+    testing::Values(PolicyCase{"FramesUpToFiveSecondsLongerKeepTheMediaFigure", "a.mp3", 22900, 180.0f, 180.0f}, // 183.2 s
+                    PolicyCase{"ExactlyFiveLongerKeepsTheMediaFigure", "a.mp3", 23125, 180.0f, 180.0f},           // 185.0 s
+                    PolicyCase{"MoreThanFiveLongerTakesTheFrames", "a.mp3", 23250, 180.0f, 186.0f},               // 186.0 s
+                    PolicyCase{"ShorterTakesTheFrames", "a.mp3", 22438, 180.0f, 179.504f},                        // 179.504 s
+                    PolicyCase{"ExtensionInAnyCase", "a.Mp3", 22438, 180.0f, 179.504f},
+                    PolicyCase{"OnlyMp3FilesAreParsed", "a.wma", 22438, 180.0f, 180.0f},
+                    PolicyCase{"UnparsableMp3KeepsTheMediaFigure", "a.mp3", 0, 180.0f, 180.0f},
+                    PolicyCase{"RoundedToMilliseconds", "a.wma", 0, 12.34567f, 12.346f},
+                    PolicyCase{"HalfAMillisecondRoundsToEven", "a.wma", 0, 0.0625f, 0.062f},
+                    PolicyCase{"NothingMeasurableGivesZero", "a.mp3", 0, 0.0f, 0.0f},
+                    PolicyCase{"WavKeepsAKnownFigureUnrounded", "a.wav", 0, 9.12345f, 9.12345f},
+                    PolicyCase{"TmpIsTreatedAsWav", "a.tmp", 0, 7.5f, 7.5f},
+                    PolicyCase{"WavWithoutAHeaderGivesZero", "a.WAV", 0, 0.0f, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DurationPolicy, UsesTheOneSharedReader)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("b.mp3");
+    ASSERT_TRUE(mp3synth::WriteFile(path, LayerOneStream(1000)));
+    EXPECT_FLOAT_EQ(basPubicSubs::GetMediaDuration(path, 20.0f), 8.0f);
+    EXPECT_EQ(&Mp3InfoReader(), &Mp3InfoReader());
+    EXPECT_DOUBLE_EQ(Mp3InfoReader().Duration(), 8000.0); // left readable until the next read
+}
+
+// A stray 0xFF before the first frame of a VBR file: the Xing counts (10 s) are still found,
+// so a shorter guess from the second frame no longer replaces the media layer's figure.
+TEST(DurationPolicy, StrayByteBeforeAVbrFileKeepsTheRightLength)
+{
+    // The Xing frame at 128 kbit/s, one frame at 320 kbit/s, the rest at 128: taken from the
+    // second frame, 160 kB would be about 4 s.
+    Header big;
+    big.BitRateIndex = 14;
+    QByteArray stream = Frames(Header{}, 417, 1) + Frames(big, 1044, 1) + Frames(Header{}, 417, 382);
+    mp3synth::PutXing(stream, 36, "Xing", 3, 383, uint32_t(stream.size())); // 383 frames: 10.005 s
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vbr.mp3");
+    ASSERT_TRUE(mp3synth::WriteFile(path, QByteArray(1, '\xFF') + stream));
+    EXPECT_FLOAT_EQ(basPubicSubs::GetMediaDuration(path, 10.005f), 10.005f);
+    EXPECT_EQ(Mp3InfoReader().FirstFrame(), 1);
+}
+
+TEST(SongDuration, FilesTheMediaLayerCannotRenderAreRefused)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath("notes.mp3");
+    ASSERT_TRUE(mp3synth::WriteFile(text, QByteArray("just some text, not audio\n").repeated(100)));
+    EXPECT_EQ(GetSongDuration(text), -1.0f);
+    EXPECT_EQ(GetSongDuration(dir.filePath("missing.mp3")), -1.0f);
+    EXPECT_EQ(GetSongDuration(dir.path()), -1.0f);
+    EXPECT_EQ(GetSongDuration(QString()), -1.0f);
+    EXPECT_EQ(basPubicSubs::GetMediaDuration(text, 0), 0.0f);
+    // A MIDI file without events renders, but lasts 0 s.
+    const QString midi = dir.filePath("empty.mid");
+    ASSERT_TRUE(mp3synth::WriteFile(midi, QByteArray("MThd\0\0\0\x06\0\0\0\0\0\x60", 14)));
+    EXPECT_EQ(GetSongDuration(midi), -1.0f);
+    EXPECT_EQ(basPubicSubs::GetMediaDuration(midi, 0), 0.0f);
+}
+
+} // namespace
