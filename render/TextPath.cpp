@@ -2,6 +2,7 @@
 
 #include "platform/Rounding.h"
 #include "project/model/AppModel.h"
+#include "render/Background.h"
 #include "render/TextPathLayout.h"
 
 #include <QBuffer>
@@ -39,18 +40,6 @@ QImage MirroredTile(const QByteArray& bytes)
     }
     cachedBytes = bytes;
     return cachedTile;
-}
-
-QRectF GradientRect(const QRectF& rect, int mode, double divisor)
-{
-    switch (mode) {
-    case 0:
-        return QRectF(rect.x(), rect.y(), rect.width() / divisor, rect.height());
-    case 1:
-        return QRectF(rect.x(), rect.y(), rect.width(), rect.height() / divisor);
-    default:
-        return QRectF(rect.x(), rect.y(), rect.width() / divisor, rect.height() / divisor);
-    }
 }
 
 // A two-colour gradient over r in one of the four directions, mirrored beyond r. The diagonals
@@ -91,8 +80,8 @@ std::optional<QBrush> FillBrush(int pattern, const QRectF& rect, const TextFillC
         return std::nullopt;
     const int k = pattern / 2 - 2;
     if (k < 4)
-        return GradientBrush(GradientRect(rect, k, 1.0), k, colour1, colour2);
-    return GradientBrush(GradientRect(rect, k - 4, 2.0), k - 4, colour1, colour2);
+        return GradientBrush(GradientRectForMode(rect, k, 1.0f, true), k, colour1, colour2);
+    return GradientBrush(GradientRectForMode(rect, k - 4, 2.0f, true), k - 4, colour1, colour2);
 }
 
 } // namespace

@@ -1,0 +1,213 @@
+#include "render/SlidePreview.h"
+
+#include "project/model/AppModel.h"
+#include "render/Background.h"
+#include "render/ColorUtil.h"
+#include "render/PictureDraw.h"
+#include "render/PictureDrawPreview.h"
+#include "render/PictureDrawRect.h"
+#include "render/PictureLoad.h"
+#include "render/ScaleModes.h"
+#include "render/TextPath.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <optional>
+#include <QPainter>
+
+namespace {
+
+constexpr int kTitleMode = 4;
+
+// Sizes the surface, reusing its pixels when the size is unchanged.
+void SizeSurface(QImage& pic, QSize size)
+{
+    if (pic.size() != size || pic.format() != QImage::Format_RGB32)
+        pic = QImage(size, QImage::Format_RGB32);
+}
+
+uint32_t SurfaceBackColor() { return render::TranslateColor(render::SysColorButtonFace); }
+
+QString FirstLine(const QString& text)
+{
+    // CR LF ends the title's first line; a lone LF or CR does too.
+    const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    return end < 0 ? text : text.left(end);
+}
+
+struct TextJob {
+    QString Text;
+    QRectF Rect; // stored rectangle, screen pixels
+    int Slot = 0;
+    int Align = 0;
+};
+
+void DrawSlotText(const AppModel& model, QImage& pic, const basGdiPlus::TextFillContext& fill, const TextJob& job,
+                  QPointF ratio)
+{
+    const TextStyle& st = model.Styles;
+    const int k = job.Slot;
+    const float rx = static_cast<float>(ratio.x());
+    const float ry = static_cast<float>(ratio.y());
+    const QRectF rect(static_cast<float>(job.Rect.x()) * rx, static_cast<float>(job.Rect.y()) * ry,
+                      static_cast<float>(job.Rect.width()) * rx, static_cast<float>(job.Rect.height()) * ry);
+    const float em = static_cast<float>(st.fFontSize.Value(k)) * rx;
+    const int outline = render::RoundToInt(static_cast<float>(st.fBorderWidth.Value(k)) * rx);
+    basGdiPlus::DrawTextPath(pic, fill, job.Text, job.Align, st.fFontName.Value(k), em, st.fFontStyle.Value(k), rect,
+                             outline, st.fFontPattern.Value(k), false, basGdiPlus::ColorToArgb(st.FontStartColor.Value(k), 255),
+                             basGdiPlus::ColorToArgb(st.FontEndColor.Value(k), 255),
+                             basGdiPlus::ColorToArgb(st.BorderColor.Value(k), 170), true, false);
+}
+
+QRectF StoredRect(const VbArray<int32_t>& x, const VbArray<int32_t>& y, const VbArray<int32_t>& w,
+                  const VbArray<int32_t>& h, int i)
+{
+    return QRectF(x.Value(i), y.Value(i), w.Value(i), h.Value(i));
+}
+
+// The text of the current edit kind (caption, headline or title); none for the others.
+std::optional<TextJob> EditedText(const AppModel& model)
+{
+    const EditorState& e = model.Editor;
+    const PhotoEntry& ph = model.Photos;
+    const TextStyle& st = model.Styles;
+    const int n = e.CurrentPhoto;
+    const bool photoSelected = n >= 1 && n <= ph.NowI;
+    switch (e.EditRectKind) {
+    case 1:
+        if (!photoSelected || ph.ImgCaption.Value(n).isEmpty())
+            return std::nullopt;
+        return TextJob{ph.ImgCaption.Value(n), StoredRect(ph.CapPosX, ph.CapPosY, ph.CapPosW, ph.CapPosH, n), CaptionSlot,
+                       st.fFontAlign.Value(CaptionSlot)};
+    case 2:
+        // Previewed in the headline slot's style, not in the photo's own headline style.
+        if (!photoSelected || ph.ImgHeadline.Value(n).isEmpty())
+            return std::nullopt;
+        return TextJob{ph.ImgHeadline.Value(n), StoredRect(ph.HeadPosX, ph.HeadPosY, ph.HeadPosW, ph.HeadPosH, n),
+                       HeadlineSlot, st.fFontAlign.Value(HeadlineSlot)};
+    case kTitleMode: {
+        const ProjectSettings& s = model.Settings;
+        const bool shown = (!s.TitleText.Value(2).isEmpty() && s.EnableEnding) || (!s.TitleText.Value(1).isEmpty() && s.EnableOpening);
+        const QString text = s.TitleText.Value(e.TitlePreviewMode);
+        if (!shown || text.isEmpty())
+            return std::nullopt;
+        const TextRects& r = model.Rects;
+        return TextJob{FirstLine(text), QRectF(r.TitlePosX, r.TitlePosY, r.TitlePosW, r.TitlePosH), TitleSlot,
+                       st.fFontAlign.Value(TitleSlot)};
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// Background plus the title picture or the photo. Answers whether the photo went through the
+// codec drawing that placed the mode-1 shape.
+bool Compose(AppModel& model, QImage& pic, const QString& file)
+{
+    pic.fill(render::QColorFromBgr(SurfaceBackColor()));
+    DrawBackground(model, pic);
+    if (model.Editor.EditRectKind == kTitleMode) {
+        const ProjectSettings& s = model.Settings;
+        const QString picture = model.Editor.TitlePreviewMode == 1 ? s.OpeningImage : s.EndingImage;
+        if (picture.length() > 7 && QFileInfo(picture).isFile())
+            render::DrawPictureByExtension(pic, picture, render::FitCentred, 0, 0);
+        return false;
+    }
+    // The shape is marked so that a photo that could not be drawn leaves it where it was.
+    PhotoShape& shape = model.Editor.ShapePhotoPos;
+    const PhotoShape before = shape;
+    shape.Width = -1;
+    DrawPictureFile(model, file, pic, model.Editor.CurrentPhoto);
+    if (shape.Width == -1) {
+        shape = before;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QPointF PreviewRatio(const AppModel& model, const QImage& picSource)
+{
+    const int sw = model.Env.ScreenWidthPx;
+    const int sh = model.Env.ScreenHeightPx;
+    if (picSource.width() >= sw || sw <= 0 || sh <= 0)
+        return QPointF(1.0, 1.0);
+    return QPointF(static_cast<float>(picSource.width()) / static_cast<float>(sw),
+                   static_cast<float>(picSource.height()) / static_cast<float>(sh));
+}
+
+void DrawPreview(AppModel& model, SlidePreviewSurfaces& surfaces, const QString& file)
+{
+    EditorState& e = model.Editor;
+    const QSize screen(model.Env.ScreenWidthPx, model.Env.ScreenHeightPx);
+    const QSize canvas = surfaces.PicDst.size();
+    const int32_t mode = model.Settings.ImgDrawScale;
+    const bool titleMode = e.EditRectKind == kTitleMode;
+    // Modes 0-2 place native sizes and positions in screen pixels; 3 and 4 compose at canvas size.
+    const bool atCanvas = !titleMode && (mode == render::FitKeepAspect || mode == render::FitStretched);
+    QImage& source = surfaces.PicSource;
+    SizeSurface(source, atCanvas ? canvas : screen);
+    if (source.isNull())
+        return;
+
+    bool placedShape = false;
+    if (IsPreviewCacheValid(model, source, surfaces.PreviewCache)) {
+        source = surfaces.PreviewCache.hBitmap(); // the texts drawn below detach it from the cache
+    } else {
+        placedShape = Compose(model, source, file);
+        clsMemDC& cache = surfaces.PreviewCache;
+        if (cache.Width() != source.width() || cache.Height() != source.height()) {
+            cache = clsMemDC();
+            cache.CreateMemDC(source.size(), render::SysColorButtonFace);
+        }
+        cache.hDC() = source;
+    }
+
+    const QPointF ratio = PreviewRatio(model, source);
+    const basGdiPlus::TextFillContext fill = basGdiPlus::TextFillFor(model, source.width(), source.height());
+    if (const auto job = EditedText(model))
+        DrawSlotText(model, source, fill, *job, ratio);
+
+    if (model.D3D.IsD3DReady && model.Settings.PictureFrameNum != 0 && !titleMode) {
+        const bool fullSize = source.width() >= screen.width() && e.IsFullScreenView;
+        const QByteArray& frame = fullSize ? model.Frames.FrameFileBytes : model.Frames.FramePngBytes;
+        basGdiPlus::DrawImageBytesRect(source, frame, 0, 0, static_cast<float>(source.width()), static_cast<float>(source.height()));
+    }
+
+    if (e.EditRectKind == 3) {
+        // Over the frame: the lyric line is drawn above it in the screensaver as well.
+        const TextRects& r = model.Rects;
+        const QRectF rect(r.LyricPosX, r.LyricPosY, r.LyricPosW, r.LyricPosH);
+        const int style = model.Settings.LyricStyle;
+        if (style == 1 || style == 3) {
+            DrawSlotText(model, source, fill, TextJob{kLyricSampleText, rect, LyricSlot, 3}, ratio);
+            DrawSlotText(model, source, fill, TextJob{kLyricSampleText, rect.translated(0, rect.height()), LyricSlot, 5}, ratio);
+        } else {
+            DrawSlotText(model, source, fill, TextJob{kLyricSampleText, rect, LyricSlot, model.Styles.fFontAlign.Value(LyricSlot)}, ratio);
+        }
+    }
+
+    if (!surfaces.PicDst.isNull()) {
+        if (source.width() != surfaces.PicDst.width()) {
+            basGdiPlus::DrawBitmapScaled(surfaces.PicDst, source, canvas.width(), canvas.height());
+        } else {
+            QPainter p(&surfaces.PicDst);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(0, 0, source);
+        }
+    }
+
+    e.LastDrawnPhoto = e.SourcePhotoIndex = e.CurrentPhoto;
+
+    if (placedShape && mode == render::FitRandomNative && screen.width() > 0 && screen.height() > 0) {
+        PhotoShape& shape = e.ShapePhotoPos;
+        const float sx = static_cast<float>(canvas.width()) / static_cast<float>(screen.width());
+        const float sy = static_cast<float>(canvas.height()) / static_cast<float>(screen.height());
+        shape.Left *= sx;
+        shape.Width *= sx;
+        shape.Top *= sy;
+        shape.Height *= sy;
+    }
+}
