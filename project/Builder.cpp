@@ -4,6 +4,7 @@
 #include "platform/Prompter.h"
 #include "project/BuilderKeys.h"
 #include "project/Crc32.h"
+#include "project/PackValues.h"
 #include "project/ProjectFiles.h"
 #include "project/ReplaceIcon.h"
 #include "project/Scramble.h"
@@ -46,17 +47,6 @@ void ResetPackList(PackList& pack)
     pack.PackCount = 0;
 }
 
-void AddToPackList(PackList& pack, const QString& key, const QString& path)
-{
-    ++pack.PackCount;
-    pack.PackPaths.ReDimPreserve(pack.PackCount);
-    pack.PackKeys.ReDimPreserve(pack.PackCount);
-    pack.PackSizes.ReDimPreserve(pack.PackCount);
-    pack.PackPaths[pack.PackCount] = path;
-    pack.PackKeys[pack.PackCount] = key;
-    pack.PackSizes[pack.PackCount] = QFileInfo(path).size();
-}
-
 bool RemoveIfThere(const QString& path)
 {
     return !QFileInfo::exists(path) || QFile::remove(path);
@@ -74,8 +64,9 @@ bool AnyTransitionChosen(const ProjectSettings& settings)
            settings.StyleListSelected.end();
 }
 
-// The settings block: the project, the screen it was made on, and the build keys.
-void StoreBuildSettings(AppModel& model, bool preview)
+// The settings block: the project, the screen it was made on, and the build keys; the library
+// joins the pack list. False when the library is gone.
+bool StoreBuildSettings(AppModel& model, bool preview)
 {
     const bool isPackage = model.Settings.IsPackage;
     if (preview)
@@ -86,7 +77,7 @@ void StoreBuildSettings(AppModel& model, bool preview)
     if (preview)
         model.Settings.IsPackage = isPackage;
     WriteBuildKeys(model);
-    AddToPackList(model.Pack, QStringLiteral("d3DFile"), model.Env.D3dxDllPath);
+    return basPubicSubs::PutPackValue(model, QStringLiteral("d3DFile"), model.Env.D3dxDllPath, 1);
 }
 
 } // namespace
@@ -188,9 +179,7 @@ BuildResult PreviewScreenSaver(AppModel& model, platform::Prompter& prompter, Bu
         platform::PumpMessages();
         if (!AnyTransitionChosen(settings))
             settings.EnableTransition = false;
-        StoreBuildSettings(model, preview);
-
-        if (!AppendPackedResources(model, target, QString(), &host))
+        if (!StoreBuildSettings(model, preview) || !AppendPackedResources(model, target, QString(), &host))
             return failure();
     } catch (const std::bad_alloc&) {
         return failure();

@@ -4,6 +4,7 @@
 #include "platform/MessagePump.h"
 #include "platform/Rounding.h"
 #include "project/BuildTrailer.h"
+#include "project/PackValues.h"
 #include "project/Scramble.h"
 #include "project/model/AppModel.h"
 #include "render/ImageProbe.h"
@@ -55,19 +56,13 @@ bool ReadWholeFile(const QString& path, QByteArray& bytes)
 bool PackResourceFromPackage(AppModel& model, const QString& key, const QString& entry, int64_t s, int64_t& r,
                              QFile& handle)
 {
-    const PkgIndex& pkg = model.Pkg;
-    const QString wanted = entry.toUpper();
-    for (int32_t i = 1; i <= pkg.PkgImgCount; ++i) {
-        if (pkg.PkgImgNames.Value(i).toUpper() != wanted)
-            continue;
-        const int64_t size = pkg.PkgImgSizes.Value(i);
-        QByteArray bytes;
-        if (size > 0 && basPubicSubs::ReadFileBytes(bytes, model.Env.AppDir + QStringLiteral("gmi.src"),
-                                                    pkg.PkgDataOffset + pkg.PkgImgOffSets.Value(i), size) != size)
-            return false;
-        return AppendBlob(model, bytes, handle.fileName(), handle, s, r, key);
-    }
-    return true;
+    const int32_t index = basPubicSubs::FindPackageEntry(model.Pkg, entry);
+    if (index == 0)
+        return true;
+    const QByteArray bytes = basPubicSubs::ReadPackageEntry(model, entry);
+    if (bytes.size() != model.Pkg.PkgImgSizes.Value(index))
+        return false;
+    return AppendBlob(model, bytes, handle.fileName(), handle, s, r, key);
 }
 
 bool PreparePictureForPacking(QByteArray& buffer, const QString& path, QString& format)

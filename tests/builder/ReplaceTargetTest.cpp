@@ -161,6 +161,14 @@ INSTANTIATE_TEST_SUITE_P(Builder, BuilderFailure,
                                            FailCase{"settings_write_fails", false, 3, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(BuilderTest, PackageShorterThanItsIndexFailsThePreview)
+{
+    ASSERT_TRUE(QFile::resize(appDir + "gmi.src", 64 + 300 + 10));
+    EXPECT_EQ(Preview().Outcome, BuildOutcome::Failed);
+    EXPECT_FALSE(QFile::exists(PreviewPath()));
+    EXPECT_FALSE(model.Editor.IsBusy);
+}
+
 // An append that fails midway cuts the file back to what it was.
 TEST_F(BuilderTest, FailedAppendCutsTheTargetBack)
 {
