@@ -12,6 +12,7 @@
 #include "project/model/SongEntry.h"
 #include "project/model/TextRects.h"
 #include "project/model/TextStyle.h"
+#include "project/model/ThumbCache.h"
 
 struct AppModel {
     AppModel(); // the defaults a new user sees (ModelDefaults.cpp)
@@ -27,5 +28,6 @@ struct AppModel {
     FrameTable Frames;
     PackList Pack;
     D3DState D3D;
+    ThumbCache Thumbs;
     platform::PropertySet PropBag; // the one shared property set of every save, load and build
 };
