@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <exception>
+#include <new>
 
 namespace basGdiPlus {
 
@@ -45,8 +46,10 @@ void InitGdiPlus(AppEnvironment& env, platform::Prompter* prompter)
     try {
         env.IsGdiPlusStarted = StartupGdiPlus(1) == StatusOk;
     } catch (const std::exception& e) {
+        // The runtime's error numbers: 7 out of memory, 5 any other failure.
+        const int number = dynamic_cast<const std::bad_alloc*>(&e) != nullptr ? 7 : 5;
         if (prompter != nullptr)
-            prompter->Message(QStringLiteral("错误代码：%1, %2").arg(7).arg(QString::fromLocal8Bit(e.what())),
+            prompter->Message(QStringLiteral("错误代码：%1, %2").arg(number).arg(QString::fromLocal8Bit(e.what())),
                               platform::MsgButtons::Ok, platform::MsgIcon::Information, QString());
         env.IsGdiPlusStarted = false;
     }
