@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 // Layout read here:
@@ -76,6 +77,19 @@ public:
         }
         const int64_t avail = cacheStart_ + cache_.size() - off;
         return cache_.mid(static_cast<qsizetype>(off - cacheStart_), static_cast<qsizetype>(std::min(n, std::max<int64_t>(avail, 0))));
+    }
+
+    // The 4 bytes at off, zeros past the end of the file; served from the cache when it can.
+    void Peek(int64_t off, std::array<uint8_t, 4>& out)
+    {
+        out.fill(0);
+        const int64_t cacheEnd = cacheStart_ + cache_.size();
+        if (off >= cacheStart_ && off + 4 <= cacheEnd) {
+            std::memcpy(out.data(), cache_.constData() + (off - cacheStart_), 4);
+            return;
+        }
+        const QByteArray b = Read(off, 4);
+        std::memcpy(out.data(), b.constData(), static_cast<size_t>(b.size()));
     }
 
 private:
@@ -212,12 +226,9 @@ uint32_t MP3Info::DecodeSyncSafe(const QByteArray& buf, int64_t offset)
 MP3Info::FrameHeader MP3Info::ReadFrameHeader(FileCursor& file, int64_t offset) const
 {
     FrameHeader h;
-    QByteArray raw = file.Read(offset, 4);
-    raw.resize(4, '\0'); // bytes past the end read as 0
-    for (int i = 0; i < 4; ++i)
-        h.Raw[static_cast<size_t>(i)] = static_cast<uint8_t>(raw[i]);
+    file.Peek(offset, h.Raw); // bytes past the end read as 0
     Bitstream bits;
-    bits.SetData(raw, 0, 4);
+    bits.SetData(h.Raw.data(), 4);
     bits.SkipBits(11);
     h.VersionId = bits.ReadBits(2);
     h.LayerBits = bits.ReadBits(2);
