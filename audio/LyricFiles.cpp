@@ -1,14 +1,14 @@
 #include "audio/LyricFiles.h"
 
+#include "platform/PathRoutines.h"
 #include "project/model/AppModel.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
+using basPubicSubs::GetFileTitle;
 
-// The file name without its last "." and what follows.
-QString FileTitle(const QString& path) { return QFileInfo(path).completeBaseName(); }
+namespace {
 
 // stem + "lrc" in the first letter case that names an existing file, lower case first.
 QString ExistingLrc(const QString& stem)
@@ -32,10 +32,10 @@ QString FindLyricFile(const AppModel& model, const QString& songPath)
             return beside;
     }
     QString folder = model.Songs.LyricFolder;
-    if (folder.size() >= 3 && QDir::isAbsolutePath(folder)) {
-        if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QDir::separator()))
-            folder += QDir::separator();
-        return ExistingLrc(folder + FileTitle(songPath) + QLatin1Char('.'));
+    if (QDir::isAbsolutePath(folder)) {
+        if (!folder.endsWith(QLatin1Char('/')))
+            folder += QLatin1Char('/');
+        return ExistingLrc(folder + GetFileTitle(songPath) + QLatin1Char('.'));
     }
     return {};
 }
@@ -47,12 +47,12 @@ void RescanLyricFiles(AppModel& model)
         return;
     QStringList listedTitles;
     for (const QString& entry : songs.ListLyricFile)
-        listedTitles << FileTitle(entry);
+        listedTitles << GetFileTitle(entry);
     const int count = std::min<int>(songs.NowM, static_cast<int>(songs.MusicList.size()));
     for (int i = 0; i < count; ++i) {
         const QString lyric = FindLyricFile(model, songs.MusicList[i]);
         if (lyric.isEmpty() || songs.ListLyricFile.contains(lyric, Qt::CaseInsensitive)
-            || listedTitles.contains(FileTitle(lyric), Qt::CaseInsensitive))
+            || listedTitles.contains(GetFileTitle(lyric), Qt::CaseInsensitive))
             continue;
         songs.ListLyricFile << lyric;
     }
@@ -62,9 +62,9 @@ void RescanLyricFiles(AppModel& model)
 void RemoveLyricOfSong(AppModel& model, const QString& songPath)
 {
     QStringList& list = model.Songs.ListLyricFile;
-    const QString title = FileTitle(songPath);
+    const QString title = GetFileTitle(songPath);
     for (qsizetype i = list.size() - 1; i >= 0; --i) {
-        if (FileTitle(list[i]).compare(title, Qt::CaseInsensitive) == 0) {
+        if (GetFileTitle(list[i]).compare(title, Qt::CaseInsensitive) == 0) {
             list.removeAt(i);
             return;
         }

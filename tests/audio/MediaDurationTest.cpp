@@ -4,6 +4,7 @@
 #include "Mp3Synth.h"
 #include "TestPrinters.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -96,6 +97,19 @@ TEST(SongDuration, FilesTheMediaLayerCannotRenderAreRefused)
     EXPECT_EQ(GetSongDuration(dir.path()), -1.0f);
     EXPECT_EQ(GetSongDuration(QString()), -1.0f);
     EXPECT_EQ(basPubicSubs::GetMediaDuration(text, 0), 0.0f);
+    // A picture opens, but has no audio stream.
+    const QString picture = dir.filePath("cover.mp3");
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture, "PNG"));
+    EXPECT_EQ(GetSongDuration(picture), -1.0f);
+    // A WAV of a format no decoder knows: the media layer refuses it, the header still has a length.
+    QByteArray wav = QByteArray("RIFF\x2c\x1f\0\0WAVEfmt \x10\0\0\0\x77\x77\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0data\x40\x1f\0\0", 44)
+                     + QByteArray(8000, '\x80');
+    const QString unknownCodec = dir.filePath("odd.wav");
+    ASSERT_TRUE(mp3synth::WriteFile(unknownCodec, wav));
+    EXPECT_EQ(GetSongDuration(unknownCodec), -1.0f);
+    EXPECT_FLOAT_EQ(basPubicSubs::GetMediaDuration(unknownCodec, 0), 1.0f);
     // A MIDI file without events renders, but lasts 0 s.
     const QString midi = dir.filePath("empty.mid");
     ASSERT_TRUE(mp3synth::WriteFile(midi, QByteArray("MThd\0\0\0\x06\0\0\0\0\0\x60", 14)));
