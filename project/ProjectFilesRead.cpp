@@ -10,11 +10,43 @@
 using platform::PropValue;
 using projectkeys::ReadAs;
 using projectkeys::WriteWhen;
-using projectvalues::Indexed;
 
 namespace {
 
-// Reads keys of one set; the first failing required key makes the whole read fail.
+std::optional<QString> AsText(const PropValue& v) { return projectvalues::ToText(v); }
+std::optional<uint32_t> ToColor(const PropValue& v)
+{
+    const auto l = projectvalues::ToLong(v);
+    return l ? std::optional<uint32_t>(static_cast<uint32_t>(*l)) : std::nullopt;
+}
+
+// Applies one stored value (null: the key is missing) to its field by the key's read rule.
+// False when a required value is missing or does not convert.
+template <class T, class Convert>
+bool Apply(const PropValue* v, T& field, ReadAs how, Convert convert, T missing)
+{
+    if (how == ReadAs::NotRead)
+        return true;
+    std::optional<T> converted;
+    if (v)
+        converted = convert(*v);
+    switch (how) {
+    case ReadAs::Required:
+        if (!converted)
+            return false;
+        field = *converted;
+        break;
+    case ReadAs::DefaultWhenMissing: field = converted.value_or(missing); break;
+    case ReadAs::KeepWhenEmpty:
+        if (converted && !projectvalues::ToText(*v).isEmpty())
+            field = *converted;
+        break;
+    case ReadAs::NotRead: break;
+    }
+    return true;
+}
+
+// Reads the settings keys of one set; the first failing required key makes the whole read fail.
 class BagReader {
 public:
     explicit BagReader(platform::PropertySet& bag) : bag_(bag) {}
@@ -35,43 +67,16 @@ public:
         if (how == ReadAs::NotRead)
             return;
         const auto v = bag_.Read(key);
-        std::optional<T> converted;
-        if (v)
-            converted = convert(*v);
-        switch (how) {
-        case ReadAs::Required:
-            if (converted)
-                field = *converted;
-            else
-                failed_ = true;
-            break;
-        case ReadAs::DefaultWhenMissing: field = converted.value_or(missing); break;
-        case ReadAs::KeepWhenEmpty:
-            if (v && converted && !projectvalues::ToText(*v).isEmpty())
-                field = *converted;
-            break;
-        case ReadAs::NotRead: break;
-        }
-    }
-    template <class T, class Convert>
-    T Required(const QString& key, Convert convert)
-    {
-        T value{};
-        Field<T>(key, value, ReadAs::Required, convert, T{});
-        return value;
+        if (!Apply(v ? &*v : nullptr, field, how, convert, missing))
+            failed_ = true;
     }
 
     // Visitor entries of the key table.
     void Path(const QString& key, QString& path) { path = TextOf(key); }
-    void Text(const QString& key, QString& text, WriteWhen, ReadAs how)
-    {
-        Field<QString>(key, text, how, [](const PropValue& v) { return std::optional<QString>(projectvalues::ToText(v)); },
-                       QString());
-    }
+    void Text(const QString& key, QString& text, WriteWhen, ReadAs how) { Field<QString>(key, text, how, AsText, {}); }
     void BackGroundSet(const QString& key, QString& text)
     {
-        const auto v = bag_.Read(key);
-        const QString t = v ? projectvalues::ToText(*v) : QString();
+        const QString t = TextOf(key);
         if (t == QLatin1String("1") || t == QLatin1String("2") || t == QLatin1String("3"))
             text = t;
         else
@@ -79,21 +84,96 @@ public:
     }
     void Bool(const QString& key, bool& value, ReadAs how) { Field<bool>(key, value, how, projectvalues::ToBool, false); }
     void Long(const QString& key, int32_t& value, ReadAs how) { Field<int32_t>(key, value, how, projectvalues::ToLong, 0); }
-    void Color(const QString& key, uint32_t& value, ReadAs how)
-    {
-        Field<uint32_t>(key, value, how, ToColor, 0u);
-    }
+    void Color(const QString& key, uint32_t& value, ReadAs how) { Field<uint32_t>(key, value, how, ToColor, 0u); }
     void Single(const QString& key, float& value, ReadAs how) { Field<float>(key, value, how, projectvalues::ToSingle, 0.0f); }
-
-    static std::optional<uint32_t> ToColor(const PropValue& v)
-    {
-        const auto l = projectvalues::ToLong(v);
-        return l ? std::optional<uint32_t>(static_cast<uint32_t>(*l)) : std::nullopt;
-    }
 
 private:
     platform::PropertySet& bag_;
     bool failed_ = false;
+};
+
+// The list keys "Name(i)", found in one pass over the set instead of one lookup per key (a
+// project of thousands of photos holds hundreds of thousands of them).
+class ListIndex {
+public:
+    enum Name {
+        MusicNames, SongDuration, LyricFiles,
+        ImgNames, SlideDuration, ImgPosX, ImgPosY, ImgCaption, CapPosX, CapPosY, CapPosW, CapPosH,
+        ImgHeadline, HeadPosX, HeadPosY, HeadPosW, HeadPosH, HeadDynamicStyle, HeadSize, HeadPattern,
+        HeadBorder, HeadStyle, HeadStartColor, HeadEndColor, HeadBorderColor,
+        NameCount
+    };
+
+    ListIndex(const platform::PropertySet& bag, int32_t songs, int32_t lyrics, int32_t photos) : bag_(bag)
+    {
+        for (int k = 0; k < NameCount; ++k) {
+            const int32_t count = k <= SongDuration ? songs : k == LyricFiles ? lyrics : photos;
+            at_[k].assign(static_cast<size_t>(count) + 1, -1);
+        }
+        const auto& entries = bag.Entries();
+        for (size_t e = 0; e < entries.size(); ++e) {
+            int name = 0;
+            int32_t index = 0;
+            if (!Parse(entries[e].key, name, index))
+                continue;
+            int64_t& slot = at_[name][static_cast<size_t>(index)];
+            if (slot < 0) // a repeated key answers its first entry first
+                slot = static_cast<int64_t>(e);
+        }
+    }
+
+    // The value of Name(i), or null when the set has no such key.
+    const PropValue* Value(Name name, int32_t i) const
+    {
+        const int64_t e = at_[name][static_cast<size_t>(i)];
+        return e < 0 ? nullptr : &bag_.Entries()[static_cast<size_t>(e)].value;
+    }
+    QString Text(Name name, int32_t i) const
+    {
+        const PropValue* v = Value(name, i);
+        return v ? projectvalues::ToText(*v) : QString();
+    }
+
+private:
+    // Exactly the text Indexed(name, i) gives for a name of the table and 1 <= i <= its count.
+    bool Parse(const QString& key, int& name, int32_t& index) const
+    {
+        const qsizetype open = key.indexOf(QLatin1Char('('));
+        if (open <= 0 || !key.endsWith(QLatin1Char(')')) || key.size() - open < 3 || key[open + 1] == QLatin1Char('0'))
+            return false;
+        int64_t value = 0;
+        for (qsizetype c = open + 1; c < key.size() - 1; ++c) {
+            const QChar ch = key[c];
+            if (ch < QLatin1Char('0') || ch > QLatin1Char('9') || value > 0x7FFFFFFF)
+                return false;
+            value = value * 10 + (ch.unicode() - '0');
+        }
+        const QStringView head = QStringView(key).left(open);
+        for (int k = 0; k < NameCount; ++k) {
+            if (head.size() == kNames[k].size() && head == kNames[k]) {
+                if (value > static_cast<int64_t>(at_[k].size()) - 1)
+                    return false;
+                name = k;
+                index = static_cast<int32_t>(value);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static constexpr QLatin1StringView kNames[NameCount] = {
+        QLatin1StringView("MusicNames"), QLatin1StringView("SongDuration"), QLatin1StringView("LyricFiles"),
+        QLatin1StringView("ImgNames"), QLatin1StringView("SlideDuration"), QLatin1StringView("ImgPosX"),
+        QLatin1StringView("ImgPosY"), QLatin1StringView("ImgCaption"), QLatin1StringView("CapPosX"),
+        QLatin1StringView("CapPosY"), QLatin1StringView("CapPosW"), QLatin1StringView("CapPosH"),
+        QLatin1StringView("ImgHeadline"), QLatin1StringView("HeadPosX"), QLatin1StringView("HeadPosY"),
+        QLatin1StringView("HeadPosW"), QLatin1StringView("HeadPosH"), QLatin1StringView("HeadDynamicStyle"),
+        QLatin1StringView("HeadSize"), QLatin1StringView("HeadPattern"), QLatin1StringView("HeadBorder"),
+        QLatin1StringView("HeadStyle"), QLatin1StringView("HeadStartColor"), QLatin1StringView("HeadEndColor"),
+        QLatin1StringView("HeadBorderColor")};
+
+    const platform::PropertySet& bag_;
+    std::vector<int64_t> at_[NameCount];
 };
 
 // A list count: non-negative and not more than the set could hold (each entry writes a key).
@@ -112,13 +192,16 @@ struct StagedLists {
     qsizetype FirstSongItem = 0; // MusicList item of song 1
 };
 
-bool ReadLists(AppModel& m, BagReader& reader, const TextStyle& styles, int entries, StagedLists& out)
+bool ReadLists(AppModel& m, BagReader& reader, const TextStyle& styles, StagedLists& out)
 {
+    const int entries = static_cast<int>(m.PropBag.Entries().size());
     const auto nowI = ReadCount(reader, QStringLiteral("NowI"), entries);
     const auto nowM = ReadCount(reader, QStringLiteral("NowM"), entries);
     const auto lyricCount = ReadCount(reader, QStringLiteral("LyricFilesCount"), entries);
     if (!nowI || !nowM || !lyricCount)
         return false;
+    using L = ListIndex;
+    const ListIndex keys(m.PropBag, *nowM, *lyricCount, *nowI);
 
     SongEntry& songs = out.Songs;
     out.FirstSongItem = songs.MusicList.size();
@@ -127,17 +210,15 @@ bool ReadLists(AppModel& m, BagReader& reader, const TextStyle& styles, int entr
     if (songs.NowM > 0) {
         songs.SongDuration.ReDim(1, songs.NowM);
         for (int32_t i = 1; i <= songs.NowM; ++i) {
-            const QString path = reader.TextOf(Indexed(QStringLiteral("MusicNames"), i));
-            songs.MusicList.append(path);
-            float duration = 0.0f;
-            reader.Single(Indexed(QStringLiteral("SongDuration"), i), duration, ReadAs::DefaultWhenMissing);
-            songs.SongDuration[i] = duration;
+            songs.MusicList.append(keys.Text(L::MusicNames, i));
+            Apply(keys.Value(L::SongDuration, i), songs.SongDuration[i], ReadAs::DefaultWhenMissing,
+                  projectvalues::ToSingle, 0.0f);
         }
     }
     if (songs.LyricFilesCount > 0) {
         songs.LyricFiles.ReDim(1, songs.LyricFilesCount);
         for (int32_t i = 1; i <= songs.LyricFilesCount; ++i) {
-            songs.LyricFiles[i] = reader.TextOf(Indexed(QStringLiteral("LyricFiles"), i));
+            songs.LyricFiles[i] = keys.Text(L::LyricFiles, i);
             songs.ListLyricFile.append(songs.LyricFiles[i]);
         }
     }
@@ -146,27 +227,27 @@ bool ReadLists(AppModel& m, BagReader& reader, const TextStyle& styles, int entr
     p.NowI = *nowI;
     if (p.NowI > 0)
         GrowPhotoArrays(p, m.Env, styles, m.Settings.FontListIndex);
+    p.ImgList.reserve(p.ImgList.size() + p.NowI);
     const int w = m.Env.ScreenWidthPx;
     const int h = m.Env.ScreenHeightPx;
-    auto longOf = [&](const char* name, int32_t i) {
-        return reader.Required<int32_t>(Indexed(QLatin1String(name), i), projectvalues::ToLong);
+    bool ok = true;
+    auto required = [&](L::Name name, int32_t i, auto& arr, auto convert) {
+        ok = Apply(keys.Value(name, i), arr[i], ReadAs::Required, convert, arr[i]) && ok;
     };
-    auto colorOf = [&](const char* name, int32_t i) {
-        return reader.Required<uint32_t>(Indexed(QLatin1String(name), i), BagReader::ToColor);
-    };
-    for (int32_t i = 1; i <= p.NowI; ++i) {
-        p.ImgNames[i] = reader.TextOf(Indexed(QStringLiteral("ImgNames"), i));
+    for (int32_t i = 1; i <= p.NowI && ok; ++i) {
+        p.ImgNames[i] = keys.Text(L::ImgNames, i);
         p.ImgList.append(p.ImgNames[i]);
-        reader.Single(Indexed(QStringLiteral("SlideDuration"), i), p.SlideDuration[i], ReadAs::DefaultWhenMissing);
-        reader.Long(Indexed(QStringLiteral("ImgPosX"), i), p.ImgPosX[i], ReadAs::DefaultWhenMissing);
-        reader.Long(Indexed(QStringLiteral("ImgPosY"), i), p.ImgPosY[i], ReadAs::DefaultWhenMissing);
+        Apply(keys.Value(L::SlideDuration, i), p.SlideDuration[i], ReadAs::DefaultWhenMissing, projectvalues::ToSingle,
+              0.0f);
+        Apply(keys.Value(L::ImgPosX, i), p.ImgPosX[i], ReadAs::DefaultWhenMissing, projectvalues::ToLong, 0);
+        Apply(keys.Value(L::ImgPosY, i), p.ImgPosY[i], ReadAs::DefaultWhenMissing, projectvalues::ToLong, 0);
 
-        p.ImgCaption[i] = reader.TextOf(Indexed(QStringLiteral("ImgCaption"), i));
+        p.ImgCaption[i] = keys.Text(L::ImgCaption, i);
         if (!p.ImgCaption[i].isEmpty()) {
-            p.CapPosX[i] = longOf("CapPosX", i);
-            p.CapPosY[i] = longOf("CapPosY", i);
-            p.CapPosW[i] = longOf("CapPosW", i);
-            p.CapPosH[i] = longOf("CapPosH", i);
+            required(L::CapPosX, i, p.CapPosX, projectvalues::ToLong);
+            required(L::CapPosY, i, p.CapPosY, projectvalues::ToLong);
+            required(L::CapPosW, i, p.CapPosW, projectvalues::ToLong);
+            required(L::CapPosH, i, p.CapPosH, projectvalues::ToLong);
         } else {
             p.CapPosX[i] = ScreenFraction(0.02, w);
             p.CapPosY[i] = ScreenFraction(0.02, h);
@@ -174,29 +255,27 @@ bool ReadLists(AppModel& m, BagReader& reader, const TextStyle& styles, int entr
             p.CapPosH[i] = ScreenFraction(0.96, h);
         }
 
-        p.ImgHeadline[i] = reader.TextOf(Indexed(QStringLiteral("ImgHeadline"), i));
+        p.ImgHeadline[i] = keys.Text(L::ImgHeadline, i);
         if (!p.ImgHeadline[i].isEmpty()) {
-            p.HeadPosX[i] = longOf("HeadPosX", i);
-            p.HeadPosY[i] = longOf("HeadPosY", i);
-            p.HeadPosW[i] = longOf("HeadPosW", i);
-            p.HeadPosH[i] = longOf("HeadPosH", i);
-            p.HeadDynamicStyle[i] = longOf("HeadDynamicStyle", i);
-            p.HeadSize[i] = longOf("HeadSize", i);
-            p.HeadPattern[i] = longOf("HeadPattern", i);
-            p.HeadBorder[i] = longOf("HeadBorder", i);
-            p.HeadStyle[i] = longOf("HeadStyle", i);
-            p.HeadStartColor[i] = colorOf("HeadStartColor", i);
-            p.HeadEndColor[i] = colorOf("HeadEndColor", i);
-            p.HeadBorderColor[i] = colorOf("HeadBorderColor", i);
+            required(L::HeadPosX, i, p.HeadPosX, projectvalues::ToLong);
+            required(L::HeadPosY, i, p.HeadPosY, projectvalues::ToLong);
+            required(L::HeadPosW, i, p.HeadPosW, projectvalues::ToLong);
+            required(L::HeadPosH, i, p.HeadPosH, projectvalues::ToLong);
+            required(L::HeadDynamicStyle, i, p.HeadDynamicStyle, projectvalues::ToLong);
+            required(L::HeadSize, i, p.HeadSize, projectvalues::ToLong);
+            required(L::HeadPattern, i, p.HeadPattern, projectvalues::ToLong);
+            required(L::HeadBorder, i, p.HeadBorder, projectvalues::ToLong);
+            required(L::HeadStyle, i, p.HeadStyle, projectvalues::ToLong);
+            required(L::HeadStartColor, i, p.HeadStartColor, ToColor);
+            required(L::HeadEndColor, i, p.HeadEndColor, ToColor);
+            required(L::HeadBorderColor, i, p.HeadBorderColor, ToColor);
             if (p.HeadPattern[i] == 2) // the rainbow is no longer offered for headlines
                 p.HeadPattern[i] = 0;
         } else {
             SetNewHeadlineDefaults(p, i, m.Env, styles, m.Settings.FontListIndex);
         }
-        if (reader.Failed())
-            return false;
     }
-    return !reader.Failed();
+    return ok;
 }
 
 } // namespace
@@ -205,7 +284,6 @@ bool LoadProjectFromBag(AppModel& m)
 {
     m.Editor.IsLoading = true;
     BagReader reader(m.PropBag);
-    const int entries = static_cast<int>(m.PropBag.Entries().size());
 
     ProjectSettings settings = m.Settings;
     TextStyle styles = m.Styles;
@@ -232,7 +310,7 @@ bool LoadProjectFromBag(AppModel& m)
     if (readLists) {
         lists.Songs = m.Songs;
         lists.Photos = m.Photos;
-        if (!ReadLists(m, reader, styles, entries, lists))
+        if (!ReadLists(m, reader, styles, lists))
             reader.Fail();
     }
 
