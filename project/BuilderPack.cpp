@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -24,31 +25,55 @@ bool IsPictureExtension(const QString& ext)
     return pictures.contains(ext);
 }
 
-// The blob's head scrambled, written at s + r, its offset and size recorded as Long keys.
-bool AppendBlob(AppModel& model, QByteArray blob, const QString& target, QFile& handle, int64_t s, int64_t& r,
-                const QString& key)
+// Files that are not re-encoded are copied in pieces of this size, so that neither a whole
+// library is held in memory nor the window waits long for its events.
+constexpr int64_t CopyPieceBytes = 4 * 1024 * 1024;
+
+void RecordBlob(AppModel& model, const QString& key, int64_t r, int64_t size)
+{
+    model.PropBag.Write(key + QStringLiteral("_OffSet"), static_cast<int32_t>(r));
+    model.PropBag.Write(key + QStringLiteral("_Size"), static_cast<int32_t>(size));
+}
+
+// The blob's head scrambled (in place: callers pass their own copy), written at s + r, its
+// offset and size recorded as Long keys, r advanced.
+bool AppendBlob(AppModel& model, QByteArray blob, QFile& handle, int64_t s, int64_t& r, const QString& key)
 {
     if (r + blob.size() > MaxLong)
         return false;
     basPubicSubs::ScrambleBufferHead(blob);
-    if (!blob.isEmpty() && !basPubicSubs::WriteFileBytes(blob, target, s + r, &handle))
+    if (!blob.isEmpty() && !basPubicSubs::WriteFileBytes(blob, handle.fileName(), s + r, &handle))
         return false;
-    model.PropBag.Write(key + QStringLiteral("_OffSet"), static_cast<int32_t>(r));
-    model.PropBag.Write(key + QStringLiteral("_Size"), static_cast<int32_t>(blob.size()));
+    RecordBlob(model, key, r, blob.size());
     r += blob.size();
     return true;
 }
 
-// The whole file; false when it is missing or could not be read to its end.
-bool ReadWholeFile(const QString& path, QByteArray& bytes)
+// The same for a whole file, copied piece by piece; size is the number of bytes it took.
+bool AppendFileBlob(AppModel& model, const QString& path, QFile& handle, int64_t s, int64_t& r, const QString& key,
+                    int64_t& size)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    QFile source(path);
+    if (!QFileInfo(path).isFile() || !source.open(QIODevice::ReadOnly))
         return false;
-    bytes.clear();
-    if (info.size() == 0)
-        return true;
-    return basPubicSubs::ReadFileBytes(bytes, path, 0, -1) == info.size() && bytes.size() == info.size();
+    size = source.size();
+    if (r + size > MaxLong)
+        return false;
+    QByteArray piece;
+    for (int64_t done = 0; done < size;) {
+        const int64_t n = std::min(CopyPieceBytes, size - done);
+        if (basPubicSubs::ReadFileBytes(piece, path, done, n, &source) != n)
+            return false;
+        if (done == 0)
+            basPubicSubs::ScrambleBufferHead(piece);
+        if (!basPubicSubs::WriteFileBytes(piece, handle.fileName(), s + r + done, &handle))
+            return false;
+        done += n;
+        platform::PumpMessages();
+    }
+    RecordBlob(model, key, r, size);
+    r += size;
+    return true;
 }
 
 } // namespace
@@ -62,7 +87,7 @@ bool PackResourceFromPackage(AppModel& model, const QString& key, const QString&
     const QByteArray bytes = basPubicSubs::ReadPackageEntry(model, entry);
     if (bytes.size() != model.Pkg.PkgImgSizes.Value(index))
         return false;
-    return AppendBlob(model, bytes, handle.fileName(), handle, s, r, key);
+    return AppendBlob(model, bytes, handle, s, r, key);
 }
 
 bool PreparePictureForPacking(QByteArray& buffer, const QString& path, QString& format)
@@ -118,24 +143,28 @@ bool AppendPackedResources(AppModel& model, const QString& target, const QString
             return fail();
         // Scrambled as a copy, so the editor's frame stays as it is even when the write fails.
         if (model.D3D.IsD3DReady && model.Settings.PictureFrameNum != 0 &&
-            !AppendBlob(model, model.Frames.FrameFileBytes, target, handle, s, r, QStringLiteral("PictureFrameData")))
+            !AppendBlob(model, QByteArray(model.Frames.FrameFileBytes), handle, s, r, QStringLiteral("PictureFrameData")))
             return fail();
 
         PackList& pack = model.Pack;
         for (int32_t i = 1; i <= pack.PackCount; ++i) {
             const QString path = pack.PackPaths.Value(i);
             QString format = path.right(3).toUpper();
-            QByteArray bytes;
+            const QString key = pack.PackKeys.Value(i);
+            QByteArray encoded;
             QString encodedAs;
-            if (IsPictureExtension(format) && PreparePictureForPacking(bytes, path, encodedAs))
+            int64_t size = 0;
+            if (IsPictureExtension(format) && PreparePictureForPacking(encoded, path, encodedAs)) {
                 format = encodedAs;
-            else if (!ReadWholeFile(path, bytes))
+                size = encoded.size();
+                if (!AppendBlob(model, std::move(encoded), handle, s, r, key))
+                    return fail();
+            } else if (!AppendFileBlob(model, path, handle, s, r, key, size)) {
                 return fail();
+            }
             // The bytes written decide the size, even when the file changed since it was listed.
             if (pack.PackSizes.InRange(i))
-                pack.PackSizes[i] = bytes.size();
-            if (!AppendBlob(model, bytes, target, handle, s, r, pack.PackKeys.Value(i)))
-                return fail();
+                pack.PackSizes[i] = size;
             model.PropBag.Write(pack.PackKeys.Value(i) + QStringLiteral("_Type"), format);
             if (!caption.isEmpty() && host)
                 host->ShowProgress(static_cast<float>(platform::RoundHalfEven(100.0 * i / pack.PackCount)), caption);

@@ -9,8 +9,8 @@
 namespace basPubicSubs {
 
 namespace {
-// The library is a few megabytes; larger files still keep the window responsive.
-constexpr qint64 ChunkSize = 12 * 1024 * 1024;
+// Small enough that the window gets its events every few milliseconds on large files.
+constexpr qint64 ChunkSize = 4 * 1024 * 1024;
 } // namespace
 
 QString GetFileCrc32(const QString& path)

@@ -36,7 +36,7 @@ struct SizeCase {
 
 class GetFileCrc32Sizes : public ::testing::TestWithParam<SizeCase> {};
 
-// Sizes around the read chunk of 12 MB and a 100 MB file, against zlib over the whole buffer.
+// Sizes around the read chunk of 4 MB and a 100 MB file, against zlib over the whole buffer.
 TEST_P(GetFileCrc32Sizes, AgreesWithZlib)
 {
     QTemporaryDir dir;
@@ -48,9 +48,9 @@ TEST_P(GetFileCrc32Sizes, AgreesWithZlib)
 
 INSTANTIATE_TEST_SUITE_P(Builder, GetFileCrc32Sizes,
                          ::testing::Values(SizeCase{"one_byte", 1}, SizeCase{"small", 4099},
-                                           SizeCase{"chunk_less_one", 12 * 1024 * 1024 - 1},
-                                           SizeCase{"chunk", 12 * 1024 * 1024},
-                                           SizeCase{"chunk_plus_one", 12 * 1024 * 1024 + 1},
+                                           SizeCase{"chunk_less_one", 4 * 1024 * 1024 - 1},
+                                           SizeCase{"chunk", 4 * 1024 * 1024},
+                                           SizeCase{"chunk_plus_one", 4 * 1024 * 1024 + 1},
                                            SizeCase{"hundred_mb", 100 * 1024 * 1024}),
                          [](const auto& info) { return std::string(info.param.name); });
 
