@@ -190,6 +190,22 @@ TEST_F(FileBytesTest, LongRangeIsReadInChunksWithEventsBetween)
     EXPECT_TRUE(ToBytes(buf) == content.mid(3)) << "contents differ";
 }
 
+// A handler run between chunks may replace the buffer; the read stops instead of writing into
+// memory the buffer no longer owns.
+TEST_F(FileBytesTest, BufferChangedBetweenChunksStopsTheRead)
+{
+    const QString path = Make("r.bin", Pattern(ReadChunkBytes * 2));
+    QByteArray bytes;
+    QTimer::singleShot(0, [&] { bytes = QByteArray("replaced"); });
+    EXPECT_EQ(ReadFileBytes(bytes, path, 0, -1), ReadChunkBytes);
+    EXPECT_EQ(bytes, QByteArray("replaced"));
+
+    VbArray<uint8_t> arr;
+    QTimer::singleShot(0, [&] { arr.Erase(); });
+    EXPECT_EQ(ReadFileBytes(arr, path, 0, -1), ReadChunkBytes);
+    EXPECT_FALSE(arr.IsAllocated());
+}
+
 TEST_F(FileBytesTest, ChunkThresholds)
 {
     const QString path = Make("t.bin", Pattern(ReadChunkBytes + 1));
