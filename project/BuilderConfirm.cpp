@@ -1,6 +1,7 @@
 #include "project/Builder.h"
 
 #include "platform/MessagePump.h"
+#include "platform/PathRoutines.h"
 #include "platform/Prompter.h"
 
 #include <QFile>
@@ -64,7 +65,7 @@ bool ConfirmReplaceFile(const QString& path, platform::Prompter& prompter)
 {
     if (!FileIsThere(path))
         return true;
-    const QString name = QFileInfo(path).fileName();
+    const QString name = basPubicSubs::GetFileName(path);
     if (prompter.Message(builder::ReplaceQuestionText(name), platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation,
                          QString()) != platform::MsgResult::Yes)
         return false;

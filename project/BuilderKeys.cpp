@@ -1,20 +1,19 @@
 #include "project/BuilderKeys.h"
 
+#include "platform/PathRoutines.h"
 #include "platform/Rounding.h"
 #include "project/Builder.h"
 #include "project/model/AppModel.h"
 
-#include <QFileInfo>
 #include <cmath>
 
 namespace {
 
 constexpr int MaxSyncedSongs = 20;
 
-// The file title (name less its last extension), upper-cased for matching.
 QString TitleKey(const QString& path)
 {
-    return QFileInfo(path).completeBaseName().toUpper();
+    return basPubicSubs::GetFileTitle(path).toUpper();
 }
 
 } // namespace
