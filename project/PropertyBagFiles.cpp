@@ -300,9 +300,9 @@ bool LoadFramePackages(AppModel& model)
 
     for (int n = 1; n <= FramePackageCount; ++n) {
         const QString path = model.Env.AppDir + QString::number(n) + ".frame";
-        QByteArray head;
-        if (basPubicSubs::ReadFileBytes(head, path, 0, 8) != 8 || !HasMarkerAt(head, 0))
+        if (!QFileInfo(path).isFile())
             continue;
+        // The property set refuses an image without the marker, so an unmarked file is skipped.
         model.PropBag = platform::PropertySet();
         std::optional<PackageContents> c;
         try {
