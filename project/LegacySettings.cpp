@@ -4,10 +4,12 @@
 #include "platform/FileBytes.h"
 #include "platform/MessagePump.h"
 #include "project/model/AppModel.h"
+#include "project/ProjectFilesNumbers.h"
 #include "project/ProjectFilesValues.h"
 #include "project/model/ModelDefaults.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -212,7 +214,13 @@ LegacyReadResult LoadLegacySettingsFile(AppModel& m, const QString& path)
             return Step::Done;
         };
     };
-    r.Text(5, [&](const QString& t) { s.TxtTime = t; });
+    r.Text(5, [&](const QString& t) {
+        s.TxtTime = t;
+        // The controls are shown from TimeInterval afterwards: a valid time must reach it too.
+        const QString number = basPubicSubs::ValidateNumberText(t, QString());
+        if (const auto v = projectvalues::ParseNumericText(number))
+            s.TimeInterval = std::max(static_cast<float>(*v), 3.5f);
+    });
     r.Number(6, color(s.SolidColor));
     r.Number(7, color(s.BeginColor));
     r.Number(8, color(s.EndColor));

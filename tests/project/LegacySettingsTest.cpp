@@ -148,6 +148,26 @@ TEST_F(LegacyFile, SetsOnlyTheFlagsItsTextCovers)
     EXPECT_FALSE(m.Settings.EnableExport);
 }
 
+struct TimeCase {
+    const char* record;
+    float interval;
+};
+
+class LegacyTime : public LegacyFile, public ::testing::WithParamInterface<TimeCase> {};
+
+TEST_P(LegacyTime, TakesTheDefaultTimeByTheBoxRule)
+{
+    m.Settings.TimeInterval = 42.0f;
+    auto t = ListFile(0, 0, 0);
+    t[5] = GetParam().record;
+    ASSERT_EQ(Load(Records(t)), LegacyReadResult::Complete);
+    EXPECT_EQ(m.Settings.TimeInterval, GetParam().interval);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, LegacyTime,
+                         ::testing::Values(TimeCase{"12", 12.0f}, TimeCase{"2", 3.5f}, TimeCase{"7.1234", 7.123f},
+                                           TimeCase{"abc", 42.0f}, TimeCase{"", 42.0f}));
+
 TEST_F(LegacyFile, ReadsASingleBlankAsNoPicture)
 {
     m.Settings.BackGroundPicture = "/old/back.jpg";
@@ -174,6 +194,7 @@ TEST_F(LegacyFile, StopsAtARecordThatIsNoNumberKeepingWhatCameBefore)
     m.Settings.BackGroundPicture = "/kept.jpg";
     EXPECT_EQ(Load(Records(t)), LegacyReadResult::Partial);
     EXPECT_EQ(m.Settings.TxtTime, "6");
+    EXPECT_EQ(m.Settings.TimeInterval, 6.0f);
     EXPECT_EQ(m.Settings.SolidColor, 255u);
     EXPECT_EQ(m.Settings.BeginColor, 0x00ABCDEFu);
     EXPECT_EQ(m.Settings.BackGroundPicture, "/kept.jpg");
@@ -223,6 +244,7 @@ TEST_F(LegacyFile, DecodesChineseTextsFromCp936)
     EXPECT_TRUE(s.FilenameAsCaption);
     EXPECT_TRUE(s.EnableCaption);
     EXPECT_EQ(s.TxtTime, "8");
+    EXPECT_EQ(s.TimeInterval, 8.0f);
     EXPECT_EQ(s.SolidColor, 255u);
     EXPECT_EQ(s.BeginColor, 65280u);
     EXPECT_EQ(s.EndColor, 16711680u);
