@@ -2,6 +2,7 @@
 // An array with its own lower bound that may be unallocated, for the model's 1-based lists and
 // the routines that keep or drop bounds (ReDim, ReDim Preserve, Erase).
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

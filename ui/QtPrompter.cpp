@@ -68,7 +68,10 @@ void Prepare(QFileDialog& dialog, const platform::FileDialogRequest& request)
 
 MsgResult QtPrompter::Message(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
 {
-    QMessageBox box(IconOf(icon), title, text, ButtonsOf(buttons), parent_);
+    // The program's texts break lines with a lone CR; the box needs LF.
+    QString shown = text;
+    shown.replace("\r\n", "\n").replace('\r', '\n');
+    QMessageBox box(IconOf(icon), title, shown, ButtonsOf(buttons), parent_);
     return ResultOf(box.exec());
 }
 
