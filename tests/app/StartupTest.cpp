@@ -78,6 +78,22 @@ TEST_F(ProgramFolder, StartPreparesTheFoldersAndTheCaption)
     EXPECT_TRUE(m.Env.SystemDir.endsWith('/'));
     EXPECT_EQ(m.Env.D3dxDllPath, root_ + "d3dx9_42.dll");
     EXPECT_TRUE(prompter_.messages.isEmpty());
+
+    // The shipped packages were read.
+    EXPECT_GT(m.Pkg.PkgImgCount, 40);
+    EXPECT_FALSE(m.Pkg.RainbowTexture.isEmpty());
+    EXPECT_TRUE(m.Frames.HasFramePackages);
+    EXPECT_GE(m.Frames.FrameSizes.Upper(), 5);
+}
+
+TEST_F(ProgramFolder, StartsWithoutPackages)
+{
+    for (const QString& name : QDir(root_).entryList({"gmi.src", "*.frame"}, QDir::Files))
+        QFile::remove(root_ + name);
+    auto w = Start();
+    EXPECT_EQ(w->Model().Pkg.PkgImgCount, 0);
+    EXPECT_FALSE(w->Model().Frames.HasFramePackages);
+    EXPECT_EQ(w->ListPicFrame->item(1)->text(), QStringLiteral("测试用相框"));
 }
 
 TEST_F(ProgramFolder, ATrailingSeparatorIsAddedOnce)
