@@ -5,7 +5,6 @@
 #include "render/ColorUtil.h"
 #include "render/PictureDraw.h"
 #include "render/PictureDrawPreview.h"
-#include "render/PictureDrawRect.h"
 #include "render/PictureLoad.h"
 #include "render/ScaleModes.h"
 #include "render/TextPath.h"
@@ -13,6 +12,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cstring>
 #include <optional>
 #include <QPainter>
 
@@ -27,6 +27,17 @@ void SizeSurface(QImage& pic, QSize size)
         pic = QImage(size, QImage::Format_RGB32);
 }
 
+// A plain copy of src into dst's own pixels: no new allocation when the sizes agree.
+void CopyPixels(QImage& dst, const QImage& src)
+{
+    if (dst.size() != src.size() || dst.format() != src.format() || dst.bytesPerLine() != src.bytesPerLine() ||
+        dst.isDetached() == false) {
+        dst = src.copy();
+        return;
+    }
+    std::memcpy(dst.bits(), src.constBits(), static_cast<size_t>(src.sizeInBytes()));
+}
+
 uint32_t SurfaceBackColor() { return render::TranslateColor(render::SysColorButtonFace); }
 
 QString FirstLine(const QString& text)
@@ -34,6 +45,27 @@ QString FirstLine(const QString& text)
     // CR LF ends the title's first line; a lone LF or CR does too.
     const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
     return end < 0 ? text : text.left(end);
+}
+
+// The frame decoded at the composition's size, kept while its bytes and that size stay: a typed
+// character redraws the frame without decoding it again.
+const QImage& FrameAtSize(const QByteArray& bytes, QSize size)
+{
+    thread_local QByteArray cachedBytes;
+    thread_local QSize cachedSize;
+    thread_local QImage cachedFrame;
+    const bool same = bytes.constData() == cachedBytes.constData() && bytes.size() == cachedBytes.size();
+    if (size != cachedSize || (!same && bytes != cachedBytes)) {
+        const render::CodecImage decoded = render::DecodeCodecBytes(bytes, [size](QSize) { return size; });
+        cachedFrame = decoded.Image.isNull() || decoded.Image.size() == size
+                          ? decoded.Image
+                          : decoded.Image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (!cachedFrame.isNull())
+            cachedFrame = cachedFrame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        cachedSize = size;
+    }
+    cachedBytes = bytes;
+    return cachedFrame;
 }
 
 struct TextJob {
@@ -154,7 +186,7 @@ void DrawPreview(AppModel& model, SlidePreviewSurfaces& surfaces, const QString&
 
     bool placedShape = false;
     if (IsPreviewCacheValid(model, source, surfaces.PreviewCache)) {
-        source = surfaces.PreviewCache.hBitmap(); // the texts drawn below detach it from the cache
+        CopyPixels(source, surfaces.PreviewCache.hBitmap());
     } else {
         placedShape = Compose(model, source, file);
         clsMemDC& cache = surfaces.PreviewCache;
@@ -162,7 +194,7 @@ void DrawPreview(AppModel& model, SlidePreviewSurfaces& surfaces, const QString&
             cache = clsMemDC();
             cache.CreateMemDC(source.size(), render::SysColorButtonFace);
         }
-        cache.hDC() = source;
+        CopyPixels(cache.hDC(), source);
     }
 
     const QPointF ratio = PreviewRatio(model, source);
@@ -172,8 +204,12 @@ void DrawPreview(AppModel& model, SlidePreviewSurfaces& surfaces, const QString&
 
     if (model.D3D.IsD3DReady && model.Settings.PictureFrameNum != 0 && !titleMode) {
         const bool fullSize = source.width() >= screen.width() && e.IsFullScreenView;
-        const QByteArray& frame = fullSize ? model.Frames.FrameFileBytes : model.Frames.FramePngBytes;
-        basGdiPlus::DrawImageBytesRect(source, frame, 0, 0, static_cast<float>(source.width()), static_cast<float>(source.height()));
+        const QByteArray& bytes = fullSize ? model.Frames.FrameFileBytes : model.Frames.FramePngBytes;
+        if (!bytes.isEmpty()) {
+            const QImage& frame = FrameAtSize(bytes, source.size());
+            if (!frame.isNull())
+                QPainter(&source).drawImage(0, 0, frame);
+        }
     }
 
     if (e.EditRectKind == 3) {

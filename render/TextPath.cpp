@@ -84,6 +84,46 @@ std::optional<QBrush> FillBrush(int pattern, const QRectF& rect, const TextFillC
     return GradientBrush(GradientRectForMode(rect, k - 4, 2.0f, true), k - 4, colour1, colour2);
 }
 
+// The pen centred on the glyph edges, drawn glyph by glyph: the rasterizer's cost grows faster
+// than the size of the path it fills, and one glyph's stroke never needs another's. The strokes
+// are filled opaque into a layer that is then scaled to the pen's alpha and laid over the target,
+// so that where two glyphs' strokes meet the pen is not blended twice (and opaque spans are cheaper).
+void StrokeOutline(QPainter& painter, const TextPathLayout& layout, int width, uint32_t colour)
+{
+    const QRect area = layout.Path.boundingRect()
+                           .adjusted(-width, -width, width, width)
+                           .toAlignedRect()
+                           .intersected(QRect(0, 0, painter.device()->width(), painter.device()->height()));
+    if (area.isEmpty() || qAlpha(colour) == 0)
+        return;
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        p.setRenderHint(QPainter::Antialiasing, painter.testRenderHint(QPainter::Antialiasing));
+        p.translate(-area.topLeft());
+        const QColor opaque = QColor::fromRgba(colour | 0xFF000000u);
+        for (const PlacedGlyph& glyph : layout.Glyphs)
+            p.fillPath(GlyphStroke(glyph, width), opaque);
+    }
+    // Scaled to the pen's alpha exactly (an opacity would round it).
+    const uint32_t alpha = qAlpha(colour);
+    if (alpha != 255) {
+        for (int y = 0; y < layer.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(layer.scanLine(y));
+            for (int x = 0; x < layer.width(); ++x) {
+                const QRgb v = line[x];
+                if (v == 0)
+                    continue;
+                auto scale = [alpha](uint32_t c) { return (c * alpha + 127) / 255; };
+                line[x] = qRgba(static_cast<int>(scale(qRed(v))), static_cast<int>(scale(qGreen(v))),
+                                static_cast<int>(scale(qBlue(v))), static_cast<int>(scale(qAlpha(v))));
+            }
+        }
+    }
+    painter.drawImage(area.topLeft(), layer);
+}
+
 } // namespace
 
 TextFillContext TextFillFor(const AppModel& model, int picSourceWidth, int picSourceHeight)
@@ -115,13 +155,13 @@ void DrawTextPath(QImage& target, const TextFillContext& fill, const QString& te
     const TextPathLayout layout = LayoutTextPath(text, fontName, emSize, style, layoutRect, align);
     if (layout.Path.isEmpty())
         return;
-    if (const auto brush = FillBrush(pattern, layoutRect, fill, colour1, colour2))
-        painter.fillPath(layout.Path, *brush);
-    if (outlineWidth >= 1 && !noOutline) {
-        QPen pen(QColor::fromRgba(outlineColour), outlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-        pen.setMiterLimit(5.0); // ten pen widths corner to corner, measured from the join here
-        painter.strokePath(layout.Path, pen);
+    if (const auto brush = FillBrush(pattern, layoutRect, fill, colour1, colour2)) {
+        // Glyph by glyph, like the outline; glyphs do not share contours.
+        for (const PlacedGlyph& glyph : layout.Glyphs)
+            painter.fillPath(glyph.Outline, *brush);
     }
+    if (outlineWidth >= 1 && !noOutline)
+        StrokeOutline(painter, layout, outlineWidth, outlineColour);
 }
 
 QByteArray RenderTextToPngBytes(const TextFillContext& fill, const QString& text, int align,

@@ -4,7 +4,9 @@
 
 #include <QFont>
 #include <QGlyphRun>
+#include <QHash>
 #include <QImage>
+#include <QPainterPathStroker>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QTextOption>
@@ -46,7 +48,48 @@ QFont PathFont(const QString& fontName, int style)
     return font;
 }
 
+// Glyph outlines at the reference em and their strokes, kept per thread: typing a character lays
+// out the whole text again, but only the new glyph needs its outline and stroke made.
+constexpr qsizetype kMaxCachedGlyphs = 4096;
+
+template <typename Make>
+const QPainterPath& Cached(QHash<QString, QPainterPath>& cache, const QString& key, Make make)
+{
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() >= kMaxCachedGlyphs)
+            cache.clear();
+        it = cache.insert(key, make());
+    }
+    return *it;
+}
+
+const QPainterPath& CachedOutline(const QString& key, const QRawFont& font, quint32 glyph)
+{
+    thread_local QHash<QString, QPainterPath> outlines;
+    return Cached(outlines, key, [&] { return font.pathForGlyph(glyph); });
+}
+
 } // namespace
+
+QPainterPath GlyphStroke(const PlacedGlyph& glyph, int width)
+{
+    thread_local QHash<QString, QPainterPath> strokes;
+    if (!(glyph.Scale > 0.0) || width < 1)
+        return QPainterPath();
+    // Stroked at the reference em with the pen scaled alike, then placed: the same outline.
+    const double refWidth = width / glyph.Scale;
+    const QString key = glyph.Key + QLatin1Char('/') + QString::number(refWidth, 'g', 10);
+    const QPainterPath& stroke = Cached(strokes, key, [&] {
+        QPainterPathStroker stroker;
+        stroker.setWidth(refWidth);
+        stroker.setCapStyle(Qt::FlatCap);
+        stroker.setJoinStyle(Qt::MiterJoin);
+        stroker.setMiterLimit(5.0); // ten pen widths corner to corner, measured from the join here
+        return stroker.createStroke(glyph.Reference);
+    });
+    return glyph.Place.map(stroke);
+}
 
 QString NormalizeLineEnds(const QString& text)
 {
@@ -103,22 +146,28 @@ TextPathLayout LayoutTextPath(const QString& text, const QString& fontName, doub
     }
     layout.endLayout();
 
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
+    const double top = rect.y() + ((rect.height() > 0.0 ? rect.height() : 0.0) - height * scale) * row / 2.0;
+    const QTransform toTarget(scale, 0, 0, scale, rect.x(), top);
     for (const QGlyphRun& run : layout.glyphRuns()) {
         const QRawFont font = run.rawFont();
+        const QString fontKey = QStringLiteral("%1|%2|%3|%4|").arg(font.familyName(), font.styleName()).arg(font.weight()).arg(style);
         const QList<quint32> glyphs = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-            const QPainterPath glyph = font.pathForGlyph(glyphs[i]);
-            if (!glyph.isEmpty())
-                path.addPath(glyph.translated(positions[i]));
+            PlacedGlyph placed;
+            placed.Key = fontKey + QString::number(glyphs[i]);
+            const QPainterPath& outline = CachedOutline(placed.Key, font, glyphs[i]);
+            if (outline.isEmpty())
+                continue;
+            placed.Reference = outline;
+            placed.Place = QTransform::fromTranslate(positions[i].x(), positions[i].y()) * toTarget;
+            placed.Scale = scale;
+            placed.Outline = placed.Place.map(outline);
+            placed.Outline.setFillRule(Qt::WindingFill);
+            result.Path.addPath(placed.Outline);
+            result.Glyphs.append(placed);
         }
     }
-
-    const double top = rect.y() + ((rect.height() > 0.0 ? rect.height() : 0.0) - height * scale) * row / 2.0;
-    const QTransform toTarget(scale, 0, 0, scale, rect.x(), top);
-    result.Path = toTarget.map(path);
     result.Path.setFillRule(Qt::WindingFill);
     QRectF box = toTarget.mapRect(QRectF(QPointF(left, 0), QPointF(right, height)));
     if (!result.Path.isEmpty())

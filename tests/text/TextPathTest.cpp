@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <cmath>
 #include <functional>
@@ -380,4 +381,43 @@ TEST(RenderTextToPngBytes, ZeroSizeGivesNoBytes)
     EXPECT_TRUE(RenderTextToPngBytes({}, "Hi", 0, kLatin, 30, 0, QRectF(0, 0, 0.4, 50), 0, 0, false, kRed, kBlue, kGreen).isEmpty());
     EXPECT_TRUE(RenderTextToPngBytes({}, "Hi", 0, kLatin, 30, 0, QRectF(0, 0, 100, 0.5), 0, 0, false, kRed, kBlue, kGreen).isEmpty());
     EXPECT_TRUE(RenderTextToPngBytes({}, "Hi", 0, kLatin, 30, 0, QRectF(0, 0, -10, 50), 0, 0, false, kRed, kBlue, kGreen).isEmpty());
+}
+
+TEST(TextFill, GlyphByGlyphDrawingMatchesOnePenOverTheWholePath)
+{
+    // The fill and the translucent outline are drawn glyph by glyph through a layer; the picture
+    // is what one fill and one pen over the whole path give.
+    for (const QString& family : {kLatin, kChinese}) {
+        const QString text = QStringLiteral("Kovex 屏保 fij");
+        const QRectF rect(10, 10, 600, 120);
+        QImage ours(620, 140, QImage::Format_RGB32);
+        ours.fill(Qt::white);
+        DrawTextPath(ours, {}, text, 4, family, 64, 1, rect, 3, 6, false, kRed, kBlue, 0xAA102030);
+
+        QImage reference(620, 140, QImage::Format_RGB32);
+        reference.fill(Qt::white);
+        const TextPathLayout l = LayoutTextPath(text, family, 64, 1, rect, 4);
+        QPainter p(&reference);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient g(QPointF(0, 0), QPointF(0, 1));
+        g.setColorAt(0, QColor::fromRgba(kRed));
+        g.setColorAt(1, QColor::fromRgba(kBlue));
+        g.setSpread(QGradient::ReflectSpread);
+        QBrush brush(g);
+        brush.setTransform(QTransform(rect.width(), 0, 0, rect.height(), rect.x(), rect.y()));
+        p.fillPath(l.Path, brush);
+        QPen pen(QColor::fromRgba(0xAA102030), 3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(5);
+        p.strokePath(l.Path, pen);
+        p.end();
+
+        int different = 0, inked = 0;
+        for (int y = 0; y < ours.height(); ++y)
+            for (int x = 0; x < ours.width(); ++x) {
+                inked += reference.pixel(x, y) != 0xFFFFFFFFu ? 1 : 0;
+                different += Near(ours.pixel(x, y), reference.pixel(x, y), 4) ? 0 : 1;
+            }
+        EXPECT_GT(inked, 3000) << family.toStdString();
+        EXPECT_LT(different, inked / 200) << family.toStdString();
+    }
 }
