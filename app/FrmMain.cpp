@@ -284,6 +284,7 @@ bool FrmMain::Form_Load()
     // The settings of the last session.
     LoadSettingsFile(model_, *prompter_, *this);
 
+    ed.IsFullScreenView = false;
     ed.IsSettingsOnlyLoad = false;
     QDir().mkpath(env.AppDir + "Project");
     if (QFileInfo(env.AppDir + "Temp").isDir())
@@ -295,6 +296,8 @@ bool FrmMain::Form_Load()
     env.FolderBrowserStart = QDir::homePath();
     env.PictureDialogFolder.clear();
     env.MusicDialogFolder.clear();
+
+    PreviewCache.CreateMemDC(PicDst->contentsRect().size(), 0x00000000);
     return true;
 }
 

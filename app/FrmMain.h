@@ -3,6 +3,7 @@
 #include "app/SingleInstance.h"
 #include "project/ProjectFilesHost.h"
 #include "project/model/AppModel.h"
+#include "render/clsMemDC.h"
 #include "ui/QtPrompter.h"
 
 #include <QMainWindow>
@@ -47,6 +48,8 @@ public:
     QListWidget* ListPicFrame = nullptr;
     std::array<QRadioButton*, 2> OptPhotoState{};
     QTimer* Timer1 = nullptr;
+    // The last slide composition at canvas size, for redraws that change only the texts.
+    clsMemDC PreviewCache;
 
     static QString D3DErrorTextFor(int d3dInitState);
     int D3DInitState = 0;
