@@ -104,6 +104,9 @@ DecodedPicture DecodePcx(const QByteArray& file)
     r.Seek(PcxHeaderSize);
     std::vector<uint8_t> data;
     if (h.Encoding == 1) {
+        // Two bytes give at most 63: refuse a header that the data cannot fill before allocating.
+        if (uint64_t(total) > (r.Remaining() / 2 + 1) * 63)
+            return out;
         data.assign(total, 0);
         if (!DecodePcxRle(r, data))
             return out;

@@ -53,11 +53,9 @@ bool DecodeTgaRle(platform::ByteReader& in, int n, std::vector<uint8_t>& out)
                 return false;
             std::memcpy(out.data() + at, in.Data() + in.Position(), need);
             in.Skip(need);
-            if (take < count) // the rest of a cut raw packet lies past the image
-                break;
         }
         at += take * size_t(n);
-        if (take < count)
+        if (take < count) // the rest of a cut packet lies past the image
             break;
     }
     return at == total;
@@ -151,6 +149,10 @@ DecodedPicture DecodeTga(const QByteArray& file)
     const uint64_t total = uint64_t(h.Width) * uint64_t(h.Height) * uint64_t(n);
     std::vector<uint8_t> pixels;
     if (h.IsRle()) {
+        // A run packet of 1 + n bytes gives at most 128 pixels: refuse a header that the data
+        // cannot fill before allocating for it.
+        if (uint64_t(h.Width) * uint64_t(h.Height) > (r.Remaining() / uint64_t(n + 1) + 1) * 128)
+            return out;
         pixels.assign(total, 0);
         if (!DecodeTgaRle(r, n, pixels))
             return out;

@@ -256,6 +256,35 @@ TEST(TgaDecoder, RunPassingTheImageEndIsCutThere)
     EXPECT_EQ(img.pixel(1, 1), qRgb(0x30, 0x20, 0x10));
 }
 
+TEST(TgaDecoder, PacketsAreCutAtTheImageEndAndInputEndingEarlyDrawsNothing)
+{
+    // 2 x 1 pictures of 24 bits; pixels are written blue, green, red.
+    struct Row {
+        const char* name;
+        const char* packets; // hex
+        bool decodes;
+        QRgb left, right;
+    } rows[] = {
+        {"run_of_128_for_two", "ff102030", true, qRgb(0x30, 0x20, 0x10), qRgb(0x30, 0x20, 0x10)},
+        {"raw_of_three_for_two", "02010101020202030303", true, qRgb(1, 1, 1), qRgb(2, 2, 2)},
+        {"raw_then_run_cut", "00010101850202020303", true, qRgb(1, 1, 1), qRgb(2, 2, 2)},
+        {"raw_of_three_data_for_two", "02010101020202", true, qRgb(1, 1, 1), qRgb(2, 2, 2)},
+        {"raw_missing_a_byte", "010101010202", false, 0, 0},
+        {"run_without_pixel", "810101", false, 0, 0},
+        {"no_packets", "", false, 0, 0},
+    };
+    TempFiles t;
+    for (const Row& r : rows) {
+        const QImage img = LoadTgaPcx::LoadTgaBitmap(
+            t.Write(QString::fromLatin1(r.name) + ".tga", TgaHeader(10, 2, 1, 24) + QByteArray::fromHex(r.packets)));
+        ASSERT_EQ(img.isNull(), !r.decodes) << r.name;
+        if (!r.decodes)
+            continue;
+        EXPECT_EQ(img.pixel(0, 0), r.left) << r.name;
+        EXPECT_EQ(img.pixel(1, 0), r.right) << r.name;
+    }
+}
+
 TEST(TgaDecoder, TopDownAndRightToLeftDescriptorsAreDrawnTheRightWayRound)
 {
     TempFiles t;
