@@ -14,6 +14,11 @@
 #include <QThreadPool>
 
 #include <condition_variable>
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -29,6 +34,19 @@ QImage EmptyCell(QSize cell, const QColor& back)
     return image;
 }
 
+// Decoding threads give way to the window's thread when the processor is contended, so that
+// building thumbnails never makes the window wait for a time slice.
+void YieldToTheWindow()
+{
+#ifdef __linux__
+    thread_local bool lowered = false;
+    if (!lowered) {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+        lowered = true;
+    }
+#endif
+}
+
 struct ThumbJob {
     int Photo = 0;
     QString Path;
@@ -41,9 +59,11 @@ class ThumbWorkers {
 public:
     ThumbWorkers(const std::vector<ThumbJob>& jobs, QSize cell, uint32_t backColor) : results_(jobs.size())
     {
-        pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        // One core stays with the window's thread.
+        pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
         for (size_t j = 0; j < jobs.size(); ++j) {
             pool_.start([this, j, job = jobs[j], cell, backColor] {
+                YieldToTheWindow();
                 QImage thumb = RenderThumbnail(job.Path, cell, backColor);
                 if (!job.File.isEmpty())
                     basGdiPlus::SaveBitmapAsJpeg(thumb, job.File, basGdiPlus::JpegQualityThumbnail);
