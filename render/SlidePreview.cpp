@@ -237,7 +237,7 @@ void DrawPreview(AppModel& model, SlidePreviewSurfaces& surfaces, const QString&
 
     e.LastDrawnPhoto = e.SourcePhotoIndex = e.CurrentPhoto;
 
-    if (placedShape && mode == render::FitRandomNative && screen.width() > 0 && screen.height() > 0) {
+    if (placedShape && mode == render::FitRandomNative && !canvas.isEmpty() && !screen.isEmpty()) {
         PhotoShape& shape = e.ShapePhotoPos;
         const float sx = static_cast<float>(canvas.width()) / static_cast<float>(screen.width());
         const float sy = static_cast<float>(canvas.height()) / static_cast<float>(screen.height());
