@@ -4,6 +4,7 @@
 #include "render/PictureDraw.h"
 #include "render/PictureLoadTgaPcx.h"
 #include "render/ScaleModes.h"
+#include "platform/VbRandom.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -30,6 +31,10 @@ TEST(FitRectangle, Table)
         {"same_aspect_takes_width_branch", 1024, 768, 2048, 1536, {0, 0, 1024, 768}},
         {"small_picture_enlarged", 800, 600, 100, 50, {0, 100, 800, 400}},
         {"odd_box", 301, 201, 600, 300, {0, 25.5f, 301, 150.5f}},
+        // dh = round(50.5) = 50 and round(51.5) = 52: halves go to the even neighbour.
+        {"half_height_rounds_down_to_even", 100, 100, 200, 101, {0, 25, 100, 50.5f}},
+        {"half_height_rounds_up_to_even", 100, 100, 200, 103, {0, 24, 100, 51.5f}},
+        {"half_width_rounds_to_even", 100, 100, 101, 200, {25, 0, 50.5f, 100}},
     };
     for (const FitCase& c : cases) {
         const FitRectF f = render::FitRectangle(c.SW, c.SH, c.W, c.H);
@@ -76,6 +81,33 @@ TEST(RandomPosition, StaysWithinTheFreeRangeAndMayBeNegative)
         EXPECT_GE(big.x(), -200);
     }
     EXPECT_TRUE(moved);
+}
+
+// The state before s in the runtime generator (its multiplier is odd, so the step inverts).
+uint32_t PreviousState(uint32_t s)
+{
+    const uint32_t a = 0x43FD43FDu;
+    uint32_t inv = a;
+    for (int i = 0; i < 5; ++i)
+        inv *= 2u - a * inv;
+    return ((s - 0xC39EC3u) * inv) & 0xFFFFFFu;
+}
+
+TEST(RandomPosition, FirstNumberForXSecondForY)
+{
+    struct {
+        float SW, SH;
+        int W, H;
+    } rows[] = {{1024, 768, 300, 200}, {640, 480, 639, 1}, {100, 100, 300, 250}};
+    for (const auto& r : rows) {
+        const QPoint p = render::RandomPosition(r.SW, r.SH, r.W, r.H);
+        const uint32_t second = platform::SharedRandom().State();
+        const uint32_t first = PreviousState(second);
+        const float rx = static_cast<float>(first) / 16777216.0f;
+        const float ry = static_cast<float>(second) / 16777216.0f;
+        EXPECT_EQ(p.x(), render::RoundToInt((r.SW - static_cast<float>(r.W)) * rx)) << r.SW;
+        EXPECT_EQ(p.y(), render::RoundToInt((r.SH - static_cast<float>(r.H)) * ry)) << r.SW;
+    }
 }
 
 // A W x H picture of one colour, as PNG bytes.
@@ -152,6 +184,32 @@ TEST(DrawByModeTiles, CopiesTheFirstTileOverTheBox)
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 5; ++x)
             EXPECT_EQ(box.pixel(x, y), x % 2 == 0 ? qRgb(255, 0, 0) : qRgb(0, 255, 0)) << x << "," << y;
+}
+
+TEST(DrawByModeTiles, CodecTilesRepeatTheFirstTileWithTheBackgroundUnderIt)
+{
+    // Opaque red then transparent; the box below is a ramp, so each tile shows the background
+    // of the first tile, while the decoded bitmap's tiles are plain copies of the bitmap.
+    QImage pic(2, 1, QImage::Format_ARGB32);
+    pic.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    pic.setPixel(1, 0, qRgba(0, 0, 0, 0));
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    pic.save(&b, "PNG");
+    QImage box(7, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x)
+            box.setPixel(x, y, qRgb(x * 30, y * 60, 9));
+    QImage codec = box;
+    basGdiPlus::DrawImageBytesByMode(codec, bytes, 2, 0, 0);
+    QImage decoded = box;
+    LoadTgaPcx::DrawDecodedBitmapByMode(decoded, pic.convertToFormat(QImage::Format_RGB32), 2, 0, 0);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x) {
+            EXPECT_EQ(codec.pixel(x, y), x % 2 == 0 ? qRgb(255, 0, 0) : box.pixel(1, 0)) << x << "," << y;
+            EXPECT_EQ(decoded.pixel(x, y), x % 2 == 0 ? qRgb(255, 0, 0) : qRgb(0, 0, 0)) << x << "," << y;
+        }
 }
 
 TEST(DrawImageFileByMode, RandomPositionMovesTheShapeEveryDraw)
