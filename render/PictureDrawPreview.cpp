@@ -32,10 +32,15 @@ void RenderPhotoPreview(AppModel& model, const QString& path, int photoIndex, QI
                               : QSize(model.Env.ScreenWidthPx, model.Env.ScreenHeightPx);
     QImage picTmp(tmpSize, QImage::Format_RGB32);
     picSource = QImage(canvas, QImage::Format_RGB32);
-    if (picTmp.isNull() || picSource.isNull())
+    if (picSource.isNull())
         return;
-    picTmp.fill(cleared);
     picSource.fill(cleared);
+    // No screen size yet: an empty scratch surface, so the source stays cleared.
+    if (picTmp.isNull()) {
+        model.Editor.SourcePhotoIndex = photoIndex;
+        return;
+    }
+    picTmp.fill(cleared);
 
     DrawBackground(model, picTmp);
     DrawPictureFile(model, path, picTmp, photoIndex);

@@ -1,9 +1,12 @@
 // The preview cache test and the effect-preview source.
+#include "TestData.h"
 #include "TestPrinters.h"
 #include "project/model/AppModel.h"
+#include "render/ColorUtil.h"
 #include "render/PictureDrawPreview.h"
 #include "render/clsMemDC.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -69,6 +72,61 @@ TEST_F(PreviewCache, HeightChangeAloneIsNotACacheHit)
     EXPECT_FALSE(IsPreviewCacheValid(model_, picSource_, tallerCache));
 }
 
+// The bounding box of the pixels that are not the fill colour.
+QRect Covered(const QImage& box, QRgb fill)
+{
+    QRect r;
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x)
+            if (box.pixel(x, y) != fill)
+                r = r.united(QRect(x, y, 1, 1));
+    return r;
+}
+
+TEST(DrawPictureFile, ModeOneTakesThePhotosStoredPositionOthersIgnoreIt)
+{
+    QTemporaryDir dir;
+    QImage photo(20, 10, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    const QString png = dir.filePath("p.png");
+    ASSERT_TRUE(photo.save(png));
+    const QString pcx = QStringLiteral(KOVEX_TEST_DATA_DIR "/pcx/valid/ppm_24bit.pcx"); // 11 x 5
+    const QString other = dir.filePath("p.webp");
+    QFile::copy(png, other);
+    AppModel model;
+    model.Photos.ImgPosX.ReDim(1, 2);
+    model.Photos.ImgPosY.ReDim(1, 2);
+    model.Photos.ImgPosX[2] = 30;
+    model.Photos.ImgPosY[2] = 40;
+    struct {
+        const char* name;
+        QString path;
+        int mode;
+        QRect covered;
+        bool shapeMoved;
+    } rows[] = {
+        {"png_mode1", png, 1, QRect(30, 40, 20, 10), true},
+        {"png_mode0", png, 0, QRect(40, 45, 20, 10), false},
+        {"pcx_mode1", pcx, 1, QRect(30, 40, 11, 5), false},
+        {"other_extension", other, 1, QRect(), false},
+    };
+    for (const auto& r : rows) {
+        model.Settings.ImgDrawScale = r.mode;
+        model.Editor.ShapePhotoPos = PhotoShape{1, 2, 3, 4, true};
+        QImage box(100, 100, QImage::Format_RGB32);
+        box.fill(Qt::black);
+        DrawPictureFile(model, r.path, box, 2);
+        EXPECT_EQ(Covered(box, qRgb(0, 0, 0)), r.covered) << r.name;
+        const PhotoShape& sh = model.Editor.ShapePhotoPos;
+        if (r.shapeMoved) {
+            EXPECT_EQ(QRectF(sh.Left, sh.Top, sh.Width, sh.Height), QRectF(30, 40, 20, 10)) << r.name;
+            EXPECT_FALSE(sh.Visible) << r.name;
+        } else {
+            EXPECT_EQ(QRectF(sh.Left, sh.Top, sh.Width, sh.Height), QRectF(1, 2, 3, 4)) << r.name;
+        }
+    }
+}
+
 TEST(RenderPhotoPreview, ComposesAtCanvasSizeAndSetsTheSourcePhoto)
 {
     QTemporaryDir dir;
@@ -90,6 +148,15 @@ TEST(RenderPhotoPreview, ComposesAtCanvasSizeAndSetsTheSourcePhoto)
         EXPECT_EQ(picSource.pixel(200, 150), qRgb(255, 0, 0)) << mode;
         EXPECT_EQ(picSource.pixel(1, 1), mode == 4 ? qRgb(255, 0, 0) : qRgb(0, 0, 255)) << mode;
     }
+    // Without a screen size the source is the cleared canvas, never unset memory.
+    model.Env.ScreenWidthPx = 0;
+    model.Settings.ImgDrawScale = 1;
+    RenderPhotoPreview(model, path, 5, picSource, QSize(40, 30), QSize(40, 30));
+    ASSERT_EQ(picSource.size(), QSize(40, 30));
+    const QRgb face = render::QColorFromBgr(render::TranslateColor(render::SysColorButtonFace)).rgb();
+    EXPECT_EQ(Covered(picSource, face), QRect());
+    EXPECT_EQ(model.Editor.SourcePhotoIndex, 5);
+    model.Env.ScreenWidthPx = 800;
     // Mode 0 composes at screen size: the 100 x 50 photo is half as wide on the 400-pixel canvas.
     model.Settings.ImgDrawScale = 0;
     RenderPhotoPreview(model, path, 1, picSource, QSize(400, 300), QSize(400, 300));
