@@ -1,4 +1,5 @@
 // The preview cache test and the effect-preview source.
+#include "PictureTestHelpers.h"
 #include "TestData.h"
 #include "TestPrinters.h"
 #include "project/model/AppModel.h"
@@ -72,24 +73,13 @@ TEST_F(PreviewCache, HeightChangeAloneIsNotACacheHit)
     EXPECT_FALSE(IsPreviewCacheValid(model_, picSource_, tallerCache));
 }
 
-// The bounding box of the pixels that are not the fill colour.
-QRect Covered(const QImage& box, QRgb fill)
-{
-    QRect r;
-    for (int y = 0; y < box.height(); ++y)
-        for (int x = 0; x < box.width(); ++x)
-            if (box.pixel(x, y) != fill)
-                r = r.united(QRect(x, y, 1, 1));
-    return r;
-}
+using testpic::Covered;
 
 TEST(DrawPictureFile, ModeOneTakesThePhotosStoredPositionOthersIgnoreIt)
 {
     QTemporaryDir dir;
-    QImage photo(20, 10, QImage::Format_RGB32);
-    photo.fill(Qt::red);
     const QString png = dir.filePath("p.png");
-    ASSERT_TRUE(photo.save(png));
+    ASSERT_TRUE(testpic::SaveSolid(png, 20, 10, qRgb(255, 0, 0)));
     const QString pcx = QStringLiteral(KOVEX_TEST_DATA_DIR "/pcx/valid/ppm_24bit.pcx"); // 11 x 5
     const QString other = dir.filePath("p.webp");
     QFile::copy(png, other);
@@ -130,10 +120,8 @@ TEST(DrawPictureFile, ModeOneTakesThePhotosStoredPositionOthersIgnoreIt)
 TEST(RenderPhotoPreview, ComposesAtCanvasSizeAndSetsTheSourcePhoto)
 {
     QTemporaryDir dir;
-    QImage photo(100, 50, QImage::Format_RGB32);
-    photo.fill(Qt::red);
     const QString path = dir.filePath("p.png");
-    ASSERT_TRUE(photo.save(path));
+    ASSERT_TRUE(testpic::SaveSolid(path, 100, 50, qRgb(255, 0, 0)));
     AppModel model;
     model.Env.ScreenWidthPx = 800;
     model.Env.ScreenHeightPx = 600;

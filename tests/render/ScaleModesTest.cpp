@@ -1,4 +1,5 @@
 // Where a picture goes in a box in each ImageFitMode, and the drawing that follows the geometry.
+#include "PictureTestHelpers.h"
 #include "TestPrinters.h"
 #include "project/model/EditorState.h"
 #include "render/PictureDraw.h"
@@ -122,16 +123,7 @@ QByteArray Png(int w, int h, QRgb colour)
     return bytes;
 }
 
-// The bounding box of the pixels that are not the fill colour.
-QRect Covered(const QImage& box, QRgb fill)
-{
-    QRect r;
-    for (int y = 0; y < box.height(); ++y)
-        for (int x = 0; x < box.width(); ++x)
-            if (box.pixel(x, y) != fill)
-                r = r.united(QRect(x, y, 1, 1));
-    return r;
-}
+using testpic::Covered;
 
 struct DrawCase {
     const char* name;
