@@ -2,13 +2,16 @@
 // canvas size, the greyscale copy and the rectangle draws.
 #include "TestData.h"
 #include "TestPrinters.h"
+#include "render/ImageProbe.h"
 #include "render/PictureDrawRect.h"
 #include "render/ReEncode.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -92,6 +95,57 @@ TEST_F(Convert, TgaAndPcxGoThroughOurDecoders)
     }
 }
 
+TEST_F(Convert, LargeTgaAndPcxShrinkLikeTheCodecFormats)
+{
+    // One-colour run-length files: a 24-bit TGA of 2200 x 1000 and an 8-bit PCX of 1000 x 2000.
+    QByteArray tga(18, '\0');
+    tga[2] = 10;
+    tga[12] = char(2200 & 0xFF);
+    tga[13] = char(2200 >> 8);
+    tga[14] = char(1000 & 0xFF);
+    tga[15] = char(1000 >> 8);
+    tga[16] = 24;
+    for (int i = 0; i < 2200 * 1000 / 128 + 1; ++i)
+        tga += QByteArray::fromHex("ff3060c0");
+    QByteArray pcx(128, '\0');
+    pcx[0] = 10;
+    pcx[1] = 5;
+    pcx[2] = 1;
+    pcx[3] = 8;
+    pcx[8] = char(999 & 0xFF);
+    pcx[9] = char(999 >> 8);
+    pcx[10] = char(1999 & 0xFF);
+    pcx[11] = char(1999 >> 8);
+    pcx[65] = 1;
+    pcx[66] = char(1000 & 0xFF);
+    pcx[67] = char(1000 >> 8);
+    for (int row = 0; row < 2000; ++row) {
+        for (int k = 0; k < 15; ++k)
+            pcx += QByteArray::fromHex("ff80"); // 63 of index 0x80
+        pcx += QByteArray::fromHex("f780");     // 55 more: 1000 a line
+    }
+    struct {
+        const char* name;
+        QByteArray bytes;
+        QSize expected;
+    } rows[] = {{"big.tga", tga, {1920, 873}}, {"big.pcx", pcx, {720, 1440}}};
+    for (const auto& r : rows) {
+        const QString path = dir_.filePath(QString::fromLatin1(r.name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(r.bytes);
+        f.close();
+        const ProbeResult probe = basGdiPlus::GetImageInfo(path, true);
+        for (const char* out : {"JPG", "PNG"}) {
+            QByteArray bytes;
+            ASSERT_TRUE(basGdiPlus::ConvertImageToBytes(path, bytes, probe.ProbeFormat, QString::fromLatin1(out),
+                                                        probe.ProbeWidth, probe.ProbeHeight, 94))
+                << r.name << " " << out;
+            EXPECT_EQ(EncodedSize(bytes), r.expected) << r.name << " " << out;
+        }
+    }
+}
+
 TEST_F(Convert, UnknownFormatsLeaveBytesUntouched)
 {
     const QByteArray original("keep");
@@ -118,6 +172,45 @@ TEST_F(Convert, QualityChangesTheJpeg)
     const QString out = dir_.filePath("thumb.jpg");
     EXPECT_TRUE(basGdiPlus::SaveBitmapAsJpeg(noisy, out, 92));
     EXPECT_EQ(QImageReader(out).format(), QByteArray("jpeg"));
+}
+
+// The first three entries (zig-zag order) of a JPEG's first 8-bit quantisation table.
+std::vector<int> LuminanceTableHead(const QByteArray& jpeg)
+{
+    for (qsizetype i = 2; i + 8 < jpeg.size();) {
+        if (uint8_t(jpeg[i]) != 0xFF)
+            return {};
+        const int marker = uint8_t(jpeg[i + 1]);
+        const int len = (uint8_t(jpeg[i + 2]) << 8) | uint8_t(jpeg[i + 3]);
+        if (marker == 0xDB && (uint8_t(jpeg[i + 4]) >> 4) == 0)
+            return {uint8_t(jpeg[i + 5]), uint8_t(jpeg[i + 6]), uint8_t(jpeg[i + 7])};
+        if (marker == 0xDA)
+            return {};
+        i += 2 + len;
+    }
+    return {};
+}
+
+TEST_F(Convert, QualityReachesTheEncoder)
+{
+    // The standard luminance entries 16, 11, 12 scaled by (200 - 2 x quality) / 100, rounded.
+    struct {
+        int quality;
+        std::vector<int> head;
+    } rows[] = {{basGdiPlus::JpegQualityThumbnail, {3, 2, 2}}, {basGdiPlus::JpegQualityPacking, {2, 1, 1}}, {50, {16, 11, 12}}};
+    const QString src = Jpeg(64, 48);
+    for (const auto& r : rows) {
+        QByteArray bytes;
+        ASSERT_TRUE(basGdiPlus::ConvertImageToBytes(src, bytes, "JPG", "JPG", 64, 48, r.quality));
+        EXPECT_EQ(LuminanceTableHead(bytes), r.head) << r.quality;
+        const QString out = dir_.filePath(QStringLiteral("q%1.jpg").arg(r.quality));
+        QImage img(8, 8, QImage::Format_RGB32);
+        img.fill(Qt::gray);
+        ASSERT_TRUE(basGdiPlus::SaveBitmapAsJpeg(img, out, r.quality));
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(LuminanceTableHead(f.readAll()), r.head) << r.quality;
+    }
 }
 
 TEST(StreamToBytes, EmptyOrMissingStreamLeavesBytes)
