@@ -98,12 +98,14 @@ TEST_F(Convert, TgaAndPcxGoThroughOurDecoders)
 TEST_F(Convert, LargeTgaAndPcxShrinkLikeTheCodecFormats)
 {
     // One-colour run-length files: a 24-bit TGA of 2200 x 1000 and an 8-bit PCX of 1000 x 2000.
+    auto put16 = [](QByteArray& b, int at, int v) {
+        b[at] = char(v & 0xFF);
+        b[at + 1] = char(v >> 8);
+    };
     QByteArray tga(18, '\0');
     tga[2] = 10;
-    tga[12] = char(2200 & 0xFF);
-    tga[13] = char(2200 >> 8);
-    tga[14] = char(1000 & 0xFF);
-    tga[15] = char(1000 >> 8);
+    put16(tga, 12, 2200);
+    put16(tga, 14, 1000);
     tga[16] = 24;
     for (int i = 0; i < 2200 * 1000 / 128 + 1; ++i)
         tga += QByteArray::fromHex("ff3060c0");
@@ -112,13 +114,10 @@ TEST_F(Convert, LargeTgaAndPcxShrinkLikeTheCodecFormats)
     pcx[1] = 5;
     pcx[2] = 1;
     pcx[3] = 8;
-    pcx[8] = char(999 & 0xFF);
-    pcx[9] = char(999 >> 8);
-    pcx[10] = char(1999 & 0xFF);
-    pcx[11] = char(1999 >> 8);
+    put16(pcx, 8, 999);   // Xmax
+    put16(pcx, 10, 1999); // Ymax
     pcx[65] = 1;
-    pcx[66] = char(1000 & 0xFF);
-    pcx[67] = char(1000 >> 8);
+    put16(pcx, 66, 1000); // bytes per line
     for (int row = 0; row < 2000; ++row) {
         for (int k = 0; k < 15; ++k)
             pcx += QByteArray::fromHex("ff80"); // 63 of index 0x80
