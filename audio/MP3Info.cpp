@@ -392,13 +392,13 @@ void MP3Info::ParseStreamInfo(FileCursor& file)
         info_.MpegBytes = bytes;
 
     info_.Frames = platform::RoundHalfEven(static_cast<double>(info_.MpegBytes) / static_cast<double>(l1));
-    int64_t frames = 0;
+    // A count the header names replaces the estimate. One the data cannot hold leaves no frame
+    // figure at all rather than the estimate, which for a VBR stream is only the first frame's
+    // rate: the media layer's length then stands.
     if (xing && (xing->Flags & 1))
-        frames = PlausibleFrameCount(xing->Frames, h);
-    else if (info_.VbrKind == 2)
-        frames = PlausibleFrameCount(info_.Vbri.Frames, h);
-    if (frames > 0)
-        info_.Frames = frames;
+        info_.Frames = PlausibleFrameCount(xing->Frames, h);
+    else if (info_.VbrKind == 2 && info_.Vbri.Frames > 0)
+        info_.Frames = PlausibleFrameCount(info_.Vbri.Frames, h);
 
     info_.Duration = static_cast<double>(info_.Frames) * SamplesPerFrame(h) / info_.SampleRate * 1000.0;
     if (info_.VbrKind != 0 && info_.Duration > 0) {

@@ -212,10 +212,15 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"XingFramesOnly", [] { return WithXing("Xing", 1, 48, 8000); }, true, 48, 8340, 53211},
         StreamCase{"XingBytesOnly", [] { return WithXing("Xing", 2, 50, 8000); }, true, 19, 8000, 128947},
         StreamCase{"XingTagInWrongCase", [] { return WithXing("xing", 3, 50, 8000); }, false, 20, 8340, 128000},
-        StreamCase{"XingFrameCountTheDataCannotHold", [] { return WithXing("Xing", 3, 0xFFFFFFFFu, 8000); }, true, 19, 8000, 128947},
+        // A frame count that is zero or that the data cannot hold leaves no duration, not a guess.
+        StreamCase{"XingFrameCountTheDataCannotHold", [] { return WithXing("Xing", 3, 0xFFFFFFFFu, 8000); }, true, 0, 8000, 128000},
+        StreamCase{"XingZeroFrameCount", [] { return WithXing("Xing", 3, 0, 8000); }, true, 0, 8000, 128000},
+        StreamCase{"InfoFrameCountTheDataCannotHold", [] { return WithXing("Info", 3, 81, 8000); }, false, 0, 8000, 128000},
         StreamCase{"XingByteCountBeyondTheFile", [] { return WithXing("Xing", 3, 48, 100000); }, true, 48, 8340, 53211},
-        StreamCase{"InfoZeroCountsAreIgnored", [] { return WithXing("Info", 3, 0, 0); }, false, 20, 8340, 128000},
+        StreamCase{"InfoZeroCounts", [] { return WithXing("Info", 3, 0, 0); }, false, 0, 8340, 128000}, // a zero byte count is no count
         StreamCase{"Vbri", [] { return WithVbri(8000, 50, 10, 2); }, true, 50, 8000, 49000},
+        StreamCase{"VbriZeroFrameCountKeepsTheEstimate", [] { return WithVbri(8000, 0, 10, 2); }, true, 19, 8000, 128947},
+        StreamCase{"VbriFrameCountTheDataCannotHold", [] { return WithVbri(8000, 0xFFFFFFF0u, 10, 2); }, true, 0, 8000, 128000},
         StreamCase{"VbriTablePastTheFrame", [] { return WithVbri(8000, 50, 200, 2); }, false, 20, 8340, 128000},
         StreamCase{"VbriEntrySizeZero", [] { return WithVbri(8000, 50, 10, 0); }, false, 20, 8340, 128000},
         StreamCase{"VbriEntrySizeFive", [] { return WithVbri(8000, 50, 10, 5); }, false, 20, 8340, 128000},

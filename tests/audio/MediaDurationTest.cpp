@@ -87,6 +87,22 @@ TEST(DurationPolicy, StrayByteBeforeAVbrFileKeepsTheRightLength)
     EXPECT_EQ(Mp3InfoReader().FirstFrame(), 1);
 }
 
+// A Xing frame count the data cannot hold: guessing from the Xing frame's own 320 kbit/s would
+// give about 4 s and, being shorter, replace the media layer's 10 s.
+TEST(DurationPolicy, UnusableXingCountKeepsTheMediaFigure)
+{
+    Header big;
+    big.BitRateIndex = 14;
+    QByteArray stream = Frames(big, 1044, 1) + Frames(Header{}, 417, 382);
+    mp3synth::PutXing(stream, 36, "Xing", 3, 0xFFFFFFF0u, uint32_t(stream.size()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vbr.mp3");
+    ASSERT_TRUE(mp3synth::WriteFile(path, stream));
+    EXPECT_FLOAT_EQ(basPubicSubs::GetMediaDuration(path, 10.005f), 10.005f);
+    EXPECT_TRUE(Mp3InfoReader().IsVBR());
+    EXPECT_EQ(Mp3InfoReader().Duration(), 0.0);
+}
+
 TEST(SongDuration, FilesTheMediaLayerCannotRenderAreRefused)
 {
     QTemporaryDir dir;
