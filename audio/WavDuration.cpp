@@ -27,6 +27,8 @@ float GetWavDuration(const QString& path)
         return 0.0f;
     const qint64 fileSize = file.size();
     const QByteArray head = file.read(36);
+    if (head.size() < 36)
+        return 0.0f; // a skip past the end would leave later fields read from the wrong place
     platform::ByteReader r(head);
     const auto riff = r.Bytes(4);
     r.Skip(4);

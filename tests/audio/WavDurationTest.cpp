@@ -100,6 +100,12 @@ TEST(WavHeader, ShortAndMissingFilesGiveZero)
         ASSERT_TRUE(mp3synth::WriteFile(path, whole.left(cut)));
         EXPECT_EQ(basPubicSubs::GetWavDuration(path), 0.0f) << cut;
     }
+    // 30 bytes: the fields up to the sample rate, a "data" chunk over them and no bits field.
+    const QByteArray overlapping = QByteArray("RIFF\x16\0\0\0WAVEfmt \0\0\0\0data\x02\0\0\0\x10\0", 30);
+    ASSERT_EQ(overlapping.size(), 30);
+    const QString path = dir.filePath("overlap.wav");
+    ASSERT_TRUE(mp3synth::WriteFile(path, overlapping));
+    EXPECT_EQ(basPubicSubs::GetWavDuration(path), 0.0f);
     EXPECT_EQ(basPubicSubs::GetWavDuration(dir.filePath("missing.wav")), 0.0f);
     EXPECT_EQ(basPubicSubs::GetWavDuration(dir.path()), 0.0f);
 }
