@@ -251,6 +251,9 @@ bool FrmMain::Form_Load()
     ed.TransitionPictureNo = 1;
     setWindowTitle(env.ProductTitle + env.AppVersion);
 
+    // The thumbnail cache: seven empty strip slots and 100 empty cells on the 10 x 10 grid.
+    CreateThumbCache(model_, Thumbnails, ThumbSlotWidth, ThumbSlotHeight);
+
     // The interface font, the installed fonts, then the defaults that depend on them and on the
     // screen (default text font, text-style slots, lyric and title rectangles).
     env.UiFontName = QApplication::font().family();
@@ -474,7 +477,7 @@ void FrmMain::RemoveSongs(const QList<int>& listIndices)
     }
 }
 
-void FrmMain::BuildThumbnails() {}
+void FrmMain::BuildThumbnails() { ::BuildThumbnails(model_, Thumbnails); }
 
 void FrmMain::ShowSettings(const SettingsControlValues& values)
 {

@@ -3,6 +3,7 @@
 #include "app/SingleInstance.h"
 #include "project/ProjectFilesHost.h"
 #include "project/model/AppModel.h"
+#include "render/ThumbStrip.h"
 #include "render/clsMemDC.h"
 #include "ui/QtPrompter.h"
 
@@ -50,6 +51,11 @@ public:
     QTimer* Timer1 = nullptr;
     // The last slide composition at canvas size, for redraws that change only the texts.
     clsMemDC PreviewCache;
+    // The thumbnail cache picture and the strip's slot pictures.
+    ThumbSurfaces Thumbnails;
+    // Inner size of one strip slot (PicList), in pixels.
+    static constexpr int ThumbSlotWidth = 64;
+    static constexpr int ThumbSlotHeight = 48;
 
     static QString D3DErrorTextFor(int d3dInitState);
     int D3DInitState = 0;

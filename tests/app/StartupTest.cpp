@@ -84,6 +84,13 @@ TEST_F(ProgramFolder, StartPreparesTheFoldersAndTheCaption)
     EXPECT_FALSE(m.Pkg.RainbowTexture.isEmpty());
     EXPECT_TRUE(m.Frames.HasFramePackages);
     EXPECT_GE(m.Frames.FrameSizes.Upper(), 5);
+
+    // An empty thumbnail cache on the 10 x 10 grid.
+    EXPECT_EQ(m.Thumbs.ThumbCellX[12], FrmMain::ThumbSlotWidth);
+    EXPECT_EQ(m.Thumbs.ThumbCellY[12], FrmMain::ThumbSlotHeight);
+    EXPECT_EQ(m.Thumbs.ThumbCellX[100], 9 * FrmMain::ThumbSlotWidth);
+    EXPECT_EQ(m.Thumbs.ThumbCellPhoto[1], 0);
+    EXPECT_EQ(w->Thumbnails.PicMemoryDC.size(), QSize(10 * FrmMain::ThumbSlotWidth, 10 * FrmMain::ThumbSlotHeight));
 }
 
 TEST_F(ProgramFolder, StartsWithoutPackages)
