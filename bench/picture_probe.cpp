@@ -46,6 +46,23 @@ struct ProbeSet {
         t.write(tga);
         t.close();
         originals << t.fileName();
+        QByteArray pcx(128, '\0'); // 8 bits, one plane, 640 x 480, uncompressed
+        pcx[0] = 10;
+        pcx[1] = 5;
+        pcx[3] = 8;
+        pcx[8] = char(0x7F);
+        pcx[9] = 2;
+        pcx[10] = char(0xDF);
+        pcx[11] = 1;
+        pcx[65] = 1;
+        pcx[66] = char(0x80);
+        pcx[67] = 2;
+        pcx += QByteArray(640 * 480, '\x40');
+        QFile x(dir.filePath("src.pcx"));
+        x.open(QIODevice::WriteOnly);
+        x.write(pcx);
+        x.close();
+        originals << x.fileName();
         for (int i = 0; i < 1000; ++i) {
             const QString& src = originals[i % originals.size()];
             const QString p = dir.filePath(QStringLiteral("pic%1.%2").arg(i).arg(src.right(3)));
