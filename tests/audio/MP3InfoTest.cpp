@@ -158,7 +158,14 @@ INSTANTIATE_TEST_SUITE_P(
         LengthCase{"Mpeg2Layer3At64k", With([](Header& h) { h.VersionId = 2, h.BitRateIndex = 8; }), 208, 2.0f, 3, 64000, 22050, 576},
         LengthCase{"Mpeg25Layer3At8k8kHz", With([](Header& h) { h.VersionId = 0, h.BitRateIndex = 1, h.SampleRateIndex = 2; }), 72, 2.5f, 3, 8000, 8000, 576},
         LengthCase{"Mpeg2Layer1At256k16k", With([](Header& h) { h.VersionId = 2, h.LayerBits = 3, h.BitRateIndex = 14, h.SampleRateIndex = 2; }), 768, 2.0f, 1, 256000, 16000, 384},
-        LengthCase{"Mpeg2Layer2At160k24k", With([](Header& h) { h.VersionId = 2, h.LayerBits = 2, h.BitRateIndex = 14, h.SampleRateIndex = 1; }), 960, 2.0f, 2, 160000, 24000, 1152}),
+        LengthCase{"Mpeg2Layer2At160k24k", With([](Header& h) { h.VersionId = 2, h.LayerBits = 2, h.BitRateIndex = 14, h.SampleRateIndex = 1; }), 960, 2.0f, 2, 160000, 24000, 1152},
+        // Fractional slot counts: the padding slot is added before truncating, Layer I slots are 4 bytes.
+        LengthCase{"Mpeg1Layer1At32k44k", With([](Header& h) { h.LayerBits = 3, h.BitRateIndex = 1; }), 32, 1.0f, 1, 32000, 44100, 384},
+        LengthCase{"Mpeg1Layer1At32k44kPadded", With([](Header& h) { h.LayerBits = 3, h.BitRateIndex = 1, h.Padding = true; }), 36, 1.0f, 1, 32000, 44100, 384},
+        LengthCase{"Mpeg2Layer3At64kPadded", With([](Header& h) { h.VersionId = 2, h.BitRateIndex = 8, h.Padding = true; }), 209, 2.0f, 3, 64000, 22050, 576},
+        LengthCase{"Mpeg2Layer3At8k", With([](Header& h) { h.VersionId = 2, h.BitRateIndex = 1; }), 26, 2.0f, 3, 8000, 22050, 576},
+        LengthCase{"Mpeg25Layer2At32k8kHz", With([](Header& h) { h.VersionId = 0, h.LayerBits = 2, h.BitRateIndex = 4, h.SampleRateIndex = 2; }), 576, 2.5f, 2, 32000, 8000, 1152},
+        LengthCase{"Mpeg25Layer1At256k12k", With([](Header& h) { h.VersionId = 0, h.LayerBits = 3, h.BitRateIndex = 14, h.SampleRateIndex = 1; }), 1024, 2.5f, 1, 256000, 12000, 384}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // 20 frames of 417 bytes: 8,340 bytes of audio.
@@ -226,6 +233,66 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"VbriEntrySizeFive", [] { return WithVbri(8000, 50, 10, 5); }, false, 20, 8340, 128000},
         StreamCase{"Id3v1TakesOff128Bytes", [] { return Stream20() + Id3v1(); }, false, 20, 8340, 128000},
         StreamCase{"Id3v1AfterXingStillCounts", [] { return WithXing("Xing", 1, 48, 0) + Id3v1(); }, true, 48, 8340, 53211}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A sync byte just before the real frame (or a run of them) must not hide it, wherever it
+// falls against the 2,048-byte blocks of the search.
+TEST_F(Mp3File, StraySyncBytesBeforeTheFrameAtEveryPlace)
+{
+    for (int64_t at : {0, 1, 2, 3, 100, 2044, 2045, 2046, 2047, 2048, 4094, 4095, 4096, 14330}) {
+        for (int run : {1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << run << " x 0xFF at " << at);
+            ASSERT_TRUE(Read(Zeros(at) + QByteArray(run, '\xFF') + Frames(kCbr, kLen, 4)));
+            EXPECT_EQ(info.FirstFrame(), at + run);
+            EXPECT_EQ(info.Frames(), 4);
+        }
+    }
+}
+
+struct TagPlaceCase {
+    const char* name;
+    Header header;
+    int64_t length;
+    int64_t xingAt; // 4 + side information
+};
+void PrintTo(const TagPlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class VbrTagPlace : public Mp3File, public testing::WithParamInterface<TagPlaceCase> {};
+
+// "Xing" is looked for behind the side information of the frame's version and mode, "VBRI"
+// always at 36.
+TEST_P(VbrTagPlace, DependsOnVersionAndMode)
+{
+    const TagPlaceCase& c = GetParam();
+    const QByteArray plain = Frames(c.header, c.length, 40);
+    QByteArray b = plain;
+    mp3synth::PutXing(b, c.xingAt, "Xing", 3, 30, uint32_t(plain.size() - 10));
+    ASSERT_TRUE(Read(b));
+    EXPECT_TRUE(info.IsVBR());
+    EXPECT_EQ(info.Frames(), 30);
+    EXPECT_EQ(info.MpegBytes(), plain.size() - 10);
+
+    b = plain;
+    mp3synth::PutXing(b, c.xingAt + 1, "Xing", 3, 30, uint32_t(plain.size() - 10));
+    ASSERT_TRUE(Read(b));
+    EXPECT_FALSE(info.IsVBR());
+    EXPECT_EQ(info.Frames(), 40);
+
+    b = plain;
+    mp3synth::PutVbri(b, uint32_t(plain.size() - 10), 30, 4, 2);
+    ASSERT_TRUE(Read(b));
+    EXPECT_TRUE(info.IsVBR());
+    EXPECT_EQ(info.Frames(), 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VbrTagPlace,
+    testing::Values(TagPlaceCase{"Mpeg1Stereo", kCbr, 417, 36},
+                    TagPlaceCase{"Mpeg1Mono", With([](Header& h) { h.ChannelMode = 3; }), 417, 21},
+                    TagPlaceCase{"Mpeg1DualChannel", With([](Header& h) { h.ChannelMode = 2; }), 417, 36},
+                    TagPlaceCase{"Mpeg2Stereo", With([](Header& h) { h.VersionId = 2, h.BitRateIndex = 8; }), 208, 21},
+                    TagPlaceCase{"Mpeg2Mono", With([](Header& h) { h.VersionId = 2, h.BitRateIndex = 8, h.ChannelMode = 3; }), 208, 13},
+                    TagPlaceCase{"Mpeg25Stereo", With([](Header& h) { h.VersionId = 0, h.BitRateIndex = 8; }), 417, 21}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Mp3File, FrameCountRoundsHalfToEven)
