@@ -9,6 +9,7 @@
 #include "project/SettingsFile.h"
 #include "project/model/ModelDefaults.h"
 #include "render/Fonts.h"
+#include "render/TextMeasure.h"
 #include "render/PictureLoadStartup.h"
 #include "platform/MessagePump.h"
 #include "platform/Rounding.h"
@@ -266,6 +267,8 @@ bool FrmMain::Form_Load()
     basPubicSubs::LoadRainbowTexture(model_);
 
     ed.TransitionDuration = 1000;
+    MeasureLyricLine();
+    ed.HeadlineLineHeight = MeasureHeadlineLine();
 
     // The fixed lists, filled without their handlers writing back.
     ed.IsLoading = true;
@@ -377,6 +380,26 @@ void FrmMain::Form_Unload()
             w->close();
     model_.PropBag.Clear();
     instance_.reset();
+}
+
+void FrmMain::MeasureLyricLine()
+{
+    const TextStyle& st = model_.Styles;
+    const QSize screen(model_.Env.ScreenWidthPx, model_.Env.ScreenHeightPx);
+    model_.Rects.LyricPosH = basGdiPlus::MeasureLineHeight(screen, st.fFontName[LyricSlot], st.fFontSize[LyricSlot],
+                                                           st.fFontStyle[LyricSlot]);
+}
+
+int FrmMain::MeasureHeadlineLine()
+{
+    const TextStyle& st = model_.Styles;
+    const PhotoEntry& p = model_.Photos;
+    const int cur = model_.Editor.CurrentPhoto;
+    const QSize screen(model_.Env.ScreenWidthPx, model_.Env.ScreenHeightPx);
+    const bool photo = cur > 0 && p.HeadSize.InRange(cur);
+    return basGdiPlus::MeasureLineHeight(screen, st.fFontName[HeadlineSlot],
+                                         photo ? p.HeadSize[cur] : st.fFontSize[HeadlineSlot],
+                                         photo ? p.HeadStyle[cur] : st.fFontStyle[HeadlineSlot]);
 }
 
 void FrmMain::FillFrameList(bool usePackages)

@@ -73,6 +73,10 @@ public:
     bool LoadCustomFrame(const QString& path) override;
     void ShowCustomFrameControls(bool visible) override;
 
+    // One lyric line's height into LyricPosH; one headline line's height in screen pixels.
+    void MeasureLyricLine();
+    int MeasureHeadlineLine();
+
     // Rebuilds the frame list: none, the packages' frames (or the test frame), custom, more.
     void FillFrameList(bool usePackages);
 

@@ -37,6 +37,7 @@ struct EditorState {
     PhotoShape ShapePhotoPos;    // the photo in scale mode 1, screen pixels until converted
     int TransitionPictureNo = 1;
     bool IsIconDialog = false;
+    int HeadlineLineHeight = 0;  // one headline line in screen pixels
     bool IsFullScreenView = false; // the full-screen photo view is up (frames come at full size)
     bool UseCustomIcon = false;  // Temp/icofinal.ico holds the user's icon for the build
     int TransitionDuration = 1000; // ms, time budget of one transition preview

@@ -145,6 +145,9 @@ TEST_F(ProgramFolder, WithoutSettingsFileTheControlsShowTheDefaults)
     EXPECT_EQ(m.Rects.TitlePosX, ScreenFraction(0.1, w0));
     EXPECT_EQ(m.Rects.TitlePosH, ScreenFraction(0.6, h0));
     EXPECT_EQ(m.Rects.LyricPosY, ScreenFraction(0.75, h0));
+    // One measured line of the lyric and headline fonts.
+    EXPECT_GT(m.Rects.LyricPosH, m.Styles.fFontSize[LyricSlot] / 2);
+    EXPECT_GT(m.Editor.HeadlineLineHeight, m.Rects.LyricPosH); // 64 against 56 pixels
 }
 
 TEST_F(ProgramFolder, FrameListHoldsThePackagesFramesOrTheTestFrame)
