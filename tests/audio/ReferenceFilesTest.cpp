@@ -96,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Mp3Case{"cbr128_info.mp3", 1.0f, 3, 2, 44100, 128000, false, false, false, true, 0, 0, kExact, "ffprobe"},
         Mp3Case{"vbr_xing.mp3", 1.0f, 3, 2, 44100, 56000, true, false, false, true, 0, 0, kExact, "ffprobe"},
+        Mp3Case{"vbri.mp3", 1.0f, 3, 2, 44100, 81919, true, false, false, true, 0, 0, kExact, "ffprobe"},
         Mp3Case{"cbr128_noheader.mp3", 1.0f, 3, 2, 44100, 128000, false, false, false, true, 0, 0, kOneFrame, "ffprobe"},
         Mp3Case{"mpeg2.mp3", 2.0f, 3, 2, 22050, 64000, false, false, false, true, 0, 0, kExact, "ffprobe"},
         Mp3Case{"mpeg25.mp3", 2.5f, 3, 2, 8000, 16000, false, false, false, true, 0, 0, kExact, "ffprobe"},
@@ -172,6 +173,7 @@ TEST_P(MediaReference, AddedAndReopenedSongsHaveTheToolsLength)
 INSTANTIATE_TEST_SUITE_P(
     Files, MediaReference,
     testing::Values(DurationCase{"cbr128_info.mp3", "ffprobe", kExact}, DurationCase{"vbr_xing.mp3", "ffprobe", kExact},
+                    DurationCase{"vbri.mp3", "ffprobe", kExact},
                     DurationCase{"mpeg25.mp3", "ffprobe", kExact}, DurationCase{"layer2.mp3", "ffprobe", kExact},
                     DurationCase{"id3v24_footer.mp3", "ffprobe", kExact}, DurationCase{"wma1.wma", "mutagen", kExact},
                     DurationCase{"wma2.wma", "mutagen", kExact}, DurationCase{"wav8.wav", "soxi", kExact},

@@ -12,14 +12,15 @@ PY=/usr/bin/python3 # the Debian python that has mutagen and mido
 "$PY" -c 'import mutagen, mido' || PY=python3
 
 refs=refs.tsv.tmp
+rm -f refs.tsv # a failed run leaves no references of an earlier one behind
 : > "$refs"
 ref() { printf '%s\t%s\t%s\n' "$1" "$2" "$3" >> "$refs"; }
 ffdur() { ffprobe -v quiet -show_entries format=duration -of csv=p=0 "$1"; }
 mutdur() { "$PY" -c 'import mutagen, sys; print(mutagen.File(sys.argv[1]).info.length)' "$1"; }
 
 # Sources: a two-tone stereo signal of exactly 10 s, and a mono one.
-sox -q -n -r 44100 -c 2 -b 16 src10.wav synth 10 sine 440 sine 660
-sox -q -n -r 44100 -c 1 -b 16 src10m.wav synth 10 sine 440
+sox -q -R -D -n -r 44100 -c 2 -b 16 src10.wav synth 10 sine 440 sine 660
+sox -q -R -D -n -r 44100 -c 1 -b 16 src10m.wav synth 10 sine 440
 
 # MPEG audio.
 lame --quiet -b 128 src10.wav cbr128_info.mp3           # CBR with an "Info" header
@@ -37,6 +38,25 @@ ffmpeg -v quiet -y -i src10.wav -c:a mp2 -b:a 192k -f mp2 layer2.mp3
 ffmpeg -v quiet -y -i src10m.wav -c:a mp2 -b:a 32k -f mp2 layer2_mono32.mp3
 # A stray 0xFF right before the first frame.
 { printf '\377'; cat vbr_xing.mp3; } > stray_ff.mp3
+# A VBRI header (lame writes none): a 128 kbit/s frame holding it, then the header-less VBR
+# stream, whose frames ffprobe counts by decoding them.
+vbri_frames=$(ffprobe -v quiet -count_frames -select_streams a:0 -show_entries stream=nb_read_frames -of csv=p=0 vbr_noheader.mp3)
+"$PY" - "$vbri_frames" <<'PY'
+import sys
+frames = int(sys.argv[1])
+audio = open('vbr_noheader.mp3', 'rb').read()
+frame = bytearray(417)
+frame[0:4] = b'\xff\xfb\x90\x64'
+entries, entry_size = 100, 2
+per_entry = -(-frames // entries)
+toc = b''.join((len(audio) // entries).to_bytes(entry_size, 'big') for _ in range(entries))
+vbri = (b'VBRI' + (1).to_bytes(2, 'big') + (0x4B0).to_bytes(2, 'big') + (75).to_bytes(2, 'big')
+        + (len(frame) + len(audio)).to_bytes(4, 'big') + frames.to_bytes(4, 'big')
+        + entries.to_bytes(2, 'big') + (1).to_bytes(2, 'big') + entry_size.to_bytes(2, 'big')
+        + per_entry.to_bytes(2, 'big') + toc)
+frame[36:36 + len(vbri)] = vbri
+open('vbri.mp3', 'wb').write(bytes(frame) + audio)
+PY
 
 # ID3 tags of every version, each with a large picture (seeded random bytes, so the picture
 # holds "ID3" and sync-like bytes), an ID3v1 tag, and an ID3v2.4 tag with a footer.
@@ -82,12 +102,12 @@ ffmpeg -v quiet -y -i src10.wav -t 3 -c:a wmav2 wma2.wma
 
 # WAV: sox at 8, 16 and 24 bits (24 bits comes as WAVE_FORMAT_EXTENSIBLE), ffmpeg with a LIST
 # chunk between fmt and data, and the 0.3 s limit of the media layer.
-sox -q -n -r 8000 -c 1 -b 8 wav8.wav synth 2.5 sine 440
-sox -q -n -r 44100 -c 2 -b 16 wav16.wav synth 10 sine 440
-sox -q -n -r 48000 -c 1 -b 24 wav24.wav synth 3.25 sine 440
+sox -q -R -D -n -r 8000 -c 1 -b 8 wav8.wav synth 2.5 sine 440
+sox -q -R -D -n -r 44100 -c 2 -b 16 wav16.wav synth 10 sine 440
+sox -q -R -D -n -r 48000 -c 1 -b 24 wav24.wav synth 3.25 sine 440
 ffmpeg -v quiet -y -i src10.wav -t 3 wav_list.wav
-sox -q -n -r 8000 -c 1 -b 16 wav_0300.wav synth 0.3 sine 440
-sox -q -n -r 8000 -c 1 -b 16 wav_0301.wav synth 0.301 sine 440
+sox -q -R -D -n -r 8000 -c 1 -b 16 wav_0300.wav synth 0.3 sine 440
+sox -q -R -D -n -r 8000 -c 1 -b 16 wav_0301.wav synth 0.301 sine 440
 
 # MIDI by mido: tempo changes in several tracks, running status, sysex and meta events; an
 # RMID wrapper of our own around the format 1 file.
