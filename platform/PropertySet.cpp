@@ -32,28 +32,41 @@ QString ValueToText(const PropValue& v)
     return {};
 }
 
+void PropertySet::Index(const QString& key, uint32_t position)
+{
+    KeyState& state = index_[key];
+    if (state.count++ == 0)
+        state.cursor = position;
+    else
+        nextOfKey_[state.last] = position;
+    state.last = position;
+}
+
 void PropertySet::Write(const QString& key, PropValue value)
 {
-    index_[key].positions.push_back(entries_.size());
+    // An image holds at most 4 GB and every entry at least 6 bytes, so positions fit 32 bits.
+    const auto position = static_cast<uint32_t>(entries_.size());
     entries_.push_back({key, std::move(value)});
+    nextOfKey_.push_back(NoEntry);
+    Index(entries_.back().key, position);
 }
 
 std::optional<PropValue> PropertySet::Read(const QString& key)
 {
     auto it = index_.find(key);
-    if (it == index_.end() || it->positions.empty())
+    if (it == index_.end())
         return std::nullopt;
     KeyState& state = *it;
-    const size_t pos = state.positions[state.cursor];
-    if (state.cursor + 1 < state.positions.size())
-        ++state.cursor;
+    const uint32_t pos = state.cursor;
+    if (nextOfKey_[pos] != NoEntry)
+        state.cursor = nextOfKey_[pos];
     return entries_[pos].value;
 }
 
 int PropertySet::CountOf(const QString& key) const
 {
     auto it = index_.find(key);
-    return it == index_.end() ? 0 : static_cast<int>(it->positions.size());
+    return it == index_.end() ? 0 : static_cast<int>(it->count);
 }
 
 namespace {
@@ -118,6 +131,86 @@ std::optional<uint32_t> ImageLength(const QByteArray& header)
     return r.U32LE();
 }
 
+namespace {
+
+// One entry as it lies in the image: spans into the image, not yet decoded.
+struct RawEntry {
+    const char* key = nullptr;
+    qsizetype keySize = 0;
+    PropType type = PropType::Long;
+    uint32_t scalar = 0;         // Long, Single, Boolean, Integer
+    const char* blob = nullptr;  // String, Byte array
+    qsizetype blobSize = 0;
+};
+
+// A u32 count and that many bytes, left in place.
+bool NextSpan(ByteReader& r, const char*& data, qsizetype& size)
+{
+    const auto n = r.U32LE();
+    if (!n || *n > r.Remaining() || *n > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+        return false;
+    data = reinterpret_cast<const char*>(r.Data() + r.Position());
+    size = static_cast<qsizetype>(*n);
+    return r.Skip(*n);
+}
+
+// Steps over one entry; false when it does not fit the image or its tag or value is unknown.
+bool NextEntry(ByteReader& r, RawEntry& e)
+{
+    if (!NextSpan(r, e.key, e.keySize))
+        return false;
+    const std::optional<uint8_t> tag = r.U8();
+    if (!tag)
+        return false;
+    e.type = static_cast<PropType>(*tag);
+    switch (e.type) {
+    case PropType::Long:
+    case PropType::Single: {
+        const auto v = r.U32LE();
+        if (!v)
+            return false;
+        e.scalar = *v;
+        return true;
+    }
+    case PropType::Boolean: {
+        const auto v = r.U8();
+        if (!v || *v > 1)
+            return false;
+        e.scalar = *v;
+        return true;
+    }
+    case PropType::Integer: {
+        const auto v = r.U16LE();
+        if (!v)
+            return false;
+        e.scalar = *v;
+        return true;
+    }
+    case PropType::String:
+    case PropType::Bytes: return NextSpan(r, e.blob, e.blobSize);
+    }
+    return false;
+}
+
+PropValue Decode(const RawEntry& e)
+{
+    switch (e.type) {
+    case PropType::Long: return static_cast<int32_t>(e.scalar);
+    case PropType::Single: {
+        float f = 0;
+        std::memcpy(&f, &e.scalar, sizeof f);
+        return f;
+    }
+    case PropType::String: return QString::fromUtf8(e.blob, e.blobSize);
+    case PropType::Boolean: return e.scalar == 1;
+    case PropType::Integer: return static_cast<int16_t>(e.scalar);
+    case PropType::Bytes: return QByteArray(e.blob, e.blobSize);
+    }
+    return {};
+}
+
+} // namespace
+
 bool PropertySet::SetContents(const QByteArray& image)
 {
     if (image.size() < HeaderSize || uint8_t(image[0]) != Marker0 || uint8_t(image[1]) != Marker1)
@@ -125,70 +218,35 @@ bool PropertySet::SetContents(const QByteArray& image)
     const uint32_t length = *ImageLength(image);
     if (length < HeaderSize || length > static_cast<uint64_t>(image.size()))
         return false;
+    const char* body = image.constData() + HeaderSize;
+    const uint64_t bodySize = length - HeaderSize;
 
-    ByteReader r(image.constData() + HeaderSize, length - HeaderSize);
-    std::vector<Entry> parsed;
-    while (r.Remaining() > 0) {
-        Entry e;
-        std::optional<QByteArray> key = r.Blob32LE();
-        std::optional<uint8_t> tag = r.U8();
-        if (!key || !tag)
+    // A first pass checks every entry and counts them without decoding anything, so that the
+    // second allocates once and cannot fail half-way.
+    RawEntry raw;
+    size_t count = 0;
+    for (ByteReader r(body, bodySize); r.Remaining() > 0; ++count)
+        if (!NextEntry(r, raw))
             return false;
-        e.key = QString::fromUtf8(*key);
-        switch (static_cast<PropType>(*tag)) {
-        case PropType::Long: {
-            auto v = r.U32LE();
-            if (!v) return false;
-            e.value = static_cast<int32_t>(*v);
-            break;
-        }
-        case PropType::Single: {
-            auto v = r.U32LE();
-            if (!v) return false;
-            float f = 0;
-            std::memcpy(&f, &*v, sizeof f);
-            e.value = f;
-            break;
-        }
-        case PropType::String: {
-            auto v = r.Blob32LE();
-            if (!v) return false;
-            e.value = QString::fromUtf8(*v);
-            break;
-        }
-        case PropType::Boolean: {
-            auto v = r.U8();
-            if (!v || *v > 1) return false;
-            e.value = *v == 1;
-            break;
-        }
-        case PropType::Integer: {
-            auto v = r.U16LE();
-            if (!v) return false;
-            e.value = static_cast<int16_t>(*v);
-            break;
-        }
-        case PropType::Bytes: {
-            auto v = r.Blob32LE();
-            if (!v) return false;
-            e.value = *v;
-            break;
-        }
-        default:
-            return false;
-        }
-        parsed.push_back(std::move(e));
+
+    PropertySet parsed;
+    parsed.entries_.reserve(count);
+    parsed.nextOfKey_.assign(count, NoEntry);
+    parsed.index_.reserve(static_cast<qsizetype>(count));
+    for (ByteReader r(body, bodySize); r.Remaining() > 0;) {
+        NextEntry(r, raw);
+        const auto position = static_cast<uint32_t>(parsed.entries_.size());
+        parsed.entries_.push_back({QString::fromUtf8(raw.key, raw.keySize), Decode(raw)});
+        parsed.Index(parsed.entries_.back().key, position);
     }
-
-    Clear();
-    for (Entry& e : parsed)
-        Write(e.key, std::move(e.value));
+    *this = std::move(parsed);
     return true;
 }
 
 void PropertySet::Clear()
 {
     entries_.clear();
+    nextOfKey_.clear();
     index_.clear();
 }
 

@@ -62,11 +62,19 @@ public:
     const std::vector<Entry>& Entries() const { return entries_; }
 
 private:
+    // The entries of one key are chained through nextOfKey_, so that a key costs no allocation
+    // of its own.
     struct KeyState {
-        std::vector<size_t> positions;
-        size_t cursor = 0;
+        uint32_t cursor = 0; // the entry the next read answers
+        uint32_t last = 0;
+        uint32_t count = 0;
     };
+    static constexpr uint32_t NoEntry = 0xFFFFFFFF;
+
+    void Index(const QString& key, uint32_t position);
+
     std::vector<Entry> entries_;
+    std::vector<uint32_t> nextOfKey_; // per entry: the key's following entry, or NoEntry
     QHash<QString, KeyState> index_;
 };
 

@@ -51,6 +51,27 @@ TEST(PropertySet, RepeatedKeysReadInStoredOrderAndTheLastStays)
         EXPECT_EQ(std::get<QString>(*back.Read("N(+cstr(i)+)")), QString(want));
 }
 
+TEST(PropertySet, AnEntryWrittenBetweenReadsComesInItsTurnAndCopiesReadOnTheirOwn)
+{
+    PropertySet bag;
+    bag.Write("K", int32_t{1});
+    bag.Write("Other", int32_t{9});
+    bag.Write("K", int32_t{2});
+    PropertySet copy = bag;
+    EXPECT_EQ(std::get<int32_t>(*bag.Read("K")), 1);
+    bag.Write("K", int32_t{3});
+    for (int want : {2, 3, 3})
+        EXPECT_EQ(std::get<int32_t>(*bag.Read("K")), want);
+    EXPECT_EQ(bag.CountOf("K"), 3);
+    EXPECT_EQ(std::get<int32_t>(*copy.Read("K")), 1);
+    EXPECT_EQ(copy.CountOf("K"), 2);
+    bag.Clear();
+    EXPECT_FALSE(bag.Contains("K"));
+    EXPECT_EQ(bag.CountOf("K"), 0);
+    bag.Write("K", int32_t{4});
+    EXPECT_EQ(std::get<int32_t>(*bag.Read("K")), 4);
+}
+
 TEST(PropertySet, AcceptsTrailingBytesAfterTheImage)
 {
     PropertySet bag;
