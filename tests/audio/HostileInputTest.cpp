@@ -9,6 +9,7 @@
 #include "Mp3Synth.h"
 #include "TestPrinters.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -116,5 +117,46 @@ TEST_P(HostileInput, EveryReaderGivesAClearAnswer)
 INSTANTIATE_TEST_SUITE_P(Corpus, HostileInput, testing::ValuesIn(Corpus()), [](const auto& info) {
     return std::string(info.param.name) + "_" + std::to_string(info.index);
 });
+
+// The files the tools wrote, cut short and with their headers overwritten: tags, Xing and VBRI
+// fields, chunk sizes and track lengths that promise more than is there.
+TEST(HostileInput, CutAndOverwrittenReferenceFiles)
+{
+    const QDir fixtures(QStringLiteral(KOVEX_AUDIO_FIXTURE_DIR));
+    const QStringList names = fixtures.entryList({"*.mp3", "*.wma", "*.wav", "*.mid", "*.rmi"}, QDir::Files, QDir::Name);
+    ASSERT_GE(names.size(), 30) << "run the audio_fixtures test first";
+    QTemporaryDir dir;
+    for (const QString& name : names) {
+        QFile f(fixtures.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QByteArray whole = f.readAll();
+        const qsizetype n = whole.size();
+        std::vector<std::pair<std::string, QByteArray>> variants;
+        for (qsizetype cut : {qsizetype(4), qsizetype(10), qsizetype(11), qsizetype(36), qsizetype(44), qsizetype(60), qsizetype(417),
+                              qsizetype(421), qsizetype(2048), qsizetype(4100), n / 2, n - 129, n - 128, n - 1})
+            if (cut > 0 && cut < n)
+                variants.emplace_back("cut at " + std::to_string(cut), whole.left(cut));
+        for (qsizetype at : {qsizetype(0), qsizetype(4), qsizetype(6), qsizetype(16), qsizetype(22), qsizetype(36), qsizetype(40),
+                             qsizetype(44), qsizetype(48), n / 2, n - 128})
+            if (at >= 0 && at + 8 <= n)
+                variants.emplace_back("0xFF x 8 at " + std::to_string(at), QByteArray(whole).replace(at, 8, QByteArray(8, '\xFF')));
+        for (const auto& [what, bytes] : variants) {
+            SCOPED_TRACE(name.toStdString() + ", " + what);
+            const QString path = dir.filePath(name);
+            ASSERT_TRUE(mp3synth::WriteFile(path, bytes));
+            MP3Info info;
+            info.ReadMP3Info(path);
+            EXPECT_TRUE(std::isfinite(info.Duration()) && info.Duration() >= 0);
+            EXPECT_LE(info.MpegBytes(), bytes.size());
+            const float wav = basPubicSubs::GetWavDuration(path);
+            EXPECT_TRUE(std::isfinite(wav) && wav >= 0);
+            if (const auto midi = platform::ReadMidiFile(path)) {
+                EXPECT_TRUE(std::isfinite(midi->Seconds) && midi->Seconds >= 0);
+            }
+            const float media = basPubicSubs::GetMediaDuration(path, 0);
+            EXPECT_TRUE(std::isfinite(media) && media >= 0) << media;
+        }
+    }
+}
 
 } // namespace
