@@ -5,7 +5,9 @@
 #include "project/Builder.h"
 #include "project/model/AppModel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -23,9 +25,14 @@ int32_t TotalSongSeconds(const AppModel& model)
     double sum = 0;
     for (int32_t i = 1; i <= model.Songs.NowM; ++i)
         sum += model.Songs.SongDuration.Value(i);
+    if (std::isnan(sum))
+        return 0;
+    // Only damaged durations (a project file may hold any Single) get beyond a Long: held there.
+    constexpr double Lowest = std::numeric_limits<int32_t>::min();
+    constexpr double Highest = std::numeric_limits<int32_t>::max();
     if (sum < 30000)
-        return static_cast<int32_t>(std::floor(sum)) + 1;
-    return static_cast<int32_t>(platform::RoundHalfEven(sum));
+        return static_cast<int32_t>(std::max(std::floor(sum) + 1, Lowest));
+    return static_cast<int32_t>(platform::RoundHalfEven(std::min(sum, Highest)));
 }
 
 void WriteBuildKeys(AppModel& model)

@@ -1,6 +1,8 @@
 #include "BuilderFixture.h"
 #include "project/BuilderKeys.h"
 
+#include <limits>
+
 using namespace buildertest;
 
 namespace {
@@ -26,7 +28,10 @@ INSTANTIATE_TEST_SUITE_P(Builder, TotalSongSecondsCases,
                                            TotalCase{"just_below_30000", {29999.5f}, 30000},
                                            TotalCase{"half_rounds_to_even", {30000.5f}, 30000},
                                            TotalCase{"half_rounds_up_to_even", {30001.5f}, 30002},
-                                           TotalCase{"above_half", {20000.0f, 10000.75f}, 30001}),
+                                           TotalCase{"above_half", {20000.0f, 10000.75f}, 30001},
+                                           TotalCase{"beyond_a_long", {3e38f, 3e38f}, INT32_MAX},
+                                           TotalCase{"infinite", {std::numeric_limits<float>::infinity()}, INT32_MAX},
+                                           TotalCase{"not_a_number", {std::numeric_limits<float>::quiet_NaN()}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct SyncCase {
