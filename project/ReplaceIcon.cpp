@@ -234,7 +234,8 @@ bool PatchIconDirectories(PeImage& image, int64_t root, int64_t& firstIconData, 
     if (firstRva < 0 || firstRva > UINT32_MAX)
         return false;
     const uint32_t bytesInRes = qFromLittleEndian<uint32_t>(iconEntry.constData() + 8);
-    if (bytesInRes > UINT32_MAX - 40)
+    // The icon entries announce 40 bytes more than the image; that range must still be file bytes.
+    if (bytesInRes > UINT32_MAX - 40 || !RangeInside(image.Bytes(), firstIconData, int64_t{bytesInRes} + 40))
         return false;
     const QByteArray descriptive = iconEntry.left(DescriptiveSize);
     const QByteArray pointer = U32Bytes(static_cast<uint32_t>(firstRva)) + U32Bytes(bytesInRes + 40);

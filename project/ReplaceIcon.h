@@ -52,7 +52,8 @@ int ListIconResources(const PeImage& image, int64_t root, std::vector<IconRecord
 
 // Makes every group icon entry announce the new image (ids kept) and every icon data entry
 // point at the first icon's data. firstIconData comes in as a file offset and leaves as its RVA.
-// iconEntry is the icon file's 16-byte directory entry. False leaves the image unchanged.
+// iconEntry is the icon file's 16-byte directory entry. False (image unchanged) also when the
+// announced range, the image plus 40 bytes from firstIconData, would reach past the file.
 bool PatchIconDirectories(PeImage& image, int64_t root, int64_t& firstIconData, const QByteArray& iconEntry);
 
 // True when the program now carries the new icon. False when a file cannot be read, the program

@@ -284,6 +284,40 @@ INSTANTIATE_TEST_SUITE_P(
                    [](QByteArray& exe, const PeLayout& l) { exe.truncate(l.iconDataEntry + 8); }, nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct AnnounceCase {
+    const char* name;
+    int64_t pastEnd; // bytes the announced range reaches beyond the file
+    bool patched;
+};
+
+class PatchAnnouncedRange : public ReplaceExeIconTest, public ::testing::WithParamInterface<AnnounceCase> {};
+
+// Icon entries announce the image plus 40 bytes from the first icon's data; never past the file.
+TEST_P(PatchAnnouncedRange, StaysInsideTheFile)
+{
+    basReplaceIcon::PeImage image(original);
+    const int64_t root = basReplaceIcon::FindResourceSection(image);
+    std::vector<basReplaceIcon::IconRecord> icons;
+    ASSERT_GT(basReplaceIcon::ListIconResources(image, root, icons), 0);
+    const int64_t dataOffset = icons.front().DataOffset;
+    QByteArray entry = FirstIcon(ReadAll(icon())).entry;
+    PutU32LE(entry, 8, static_cast<uint32_t>(original.size() - dataOffset - 40 + GetParam().pastEnd));
+    int64_t first = dataOffset;
+    EXPECT_EQ(basReplaceIcon::PatchIconDirectories(image, root, first, entry), GetParam().patched);
+    if (GetParam().patched) {
+        EXPECT_EQ(first, basReplaceIcon::FileOffsetToRva(image.Section, dataOffset));
+        EXPECT_NE(image.Bytes(), original);
+    } else {
+        EXPECT_EQ(first, dataOffset);
+        EXPECT_EQ(image.Bytes(), original);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builder, PatchAnnouncedRange,
+                         ::testing::Values(AnnounceCase{"ends_at_the_file_end", 0, true},
+                                           AnnounceCase{"one_byte_past_the_end", 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ReplaceExeIconTest, MissingFilesOrNoResourcesGiveFalse)
 {
     EXPECT_FALSE(basReplaceIcon::ReplaceExeIcon(dir.filePath("none.ico"), program()));
