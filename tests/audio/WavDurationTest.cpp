@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         WavCase{"NegativeChannels", Make([](Wav& w) { w.channels = 0xFFFF; }), 0.0f},
         WavCase{"ZeroBits", Make([](Wav& w) { w.bits = 0; }), 0.0f},
         WavCase{"ZeroRate", Make([](Wav& w) { w.rate = 0; }), 0.0f},
+        WavCase{"NegativeRate", Make([](Wav& w) { w.rate = 0x80000000u; }), 0.0f},
+        WavCase{"TwelveBitsAreOneAndAHalfBytes", Make([](Wav& w) { w.bits = 12, w.dataSize = 12000; }), 1.0f},
         WavCase{"DataSizeBeyondTheFile", Make([](Wav& w) { w.dataSize = 16000, w.dataPresent = 4000; }), 0.5f},
         WavCase{"StreamingPlaceholderSize", Make([](Wav& w) { w.dataSize = 0xFFFFFFFF, w.dataPresent = 2000; }), 0.25f}),
     [](const auto& info) { return std::string(info.param.name); });
