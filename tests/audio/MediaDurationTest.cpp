@@ -103,6 +103,50 @@ TEST(DurationPolicy, UnusableXingCountKeepsTheMediaFigure)
     EXPECT_EQ(Mp3InfoReader().Duration(), 0.0);
 }
 
+// A format 0 MIDI file at 32,767 ticks a quarter: n1 ticks at tempo t1, then n2 at t2, so
+// that its length is (n1 t1 + n2 t2) / 32,767,000,000 s exactly.
+QByteArray TwoTempoMidi(uint32_t n1, uint32_t t1, uint32_t n2, uint32_t t2)
+{
+    const auto vlq = [](uint32_t v) {
+        QByteArray out(1, char(v & 0x7F));
+        while (v >>= 7)
+            out.prepend(char(0x80 | (v & 0x7F)));
+        return out;
+    };
+    const auto tempo = [](uint32_t t) { return QByteArray("\xFF\x51\x03", 3) + char(t >> 16) + char(t >> 8 & 0xFF) + char(t & 0xFF); };
+    const QByteArray events = vlq(0) + tempo(t1) + vlq(n1) + tempo(t2) + vlq(n2) + QByteArray("\xFF\x2F\x00", 3);
+    QByteArray length(4, '\0');
+    mp3synth::PutBE(length, 0, uint32_t(events.size()));
+    return QByteArray("MThd\0\0\0\x06\0\0\0\x01\x7F\xFF", 14) + "MTrk" + length + events;
+}
+
+struct ClipCase {
+    const char* name;
+    QByteArray midi;
+    float expected;
+};
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
+
+class ShortClip : public testing::TestWithParam<ClipCase> {};
+
+// 0.3 s is compared as a single: a length above 0.3 but not above 0.3f is refused.
+TEST_P(ShortClip, IsAcceptedOnlyAboveThreeTenthsInSinglePrecision)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("clip.mid");
+    ASSERT_TRUE(mp3synth::WriteFile(path, GetParam().midi));
+    EXPECT_EQ(GetSongDuration(path), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShortClip,
+    testing::Values(ClipCase{"TwoTenths", TwoTempoMidi(32767, 200000, 0, 1), -1.0f},
+                    ClipCase{"ExactlyThreeTenths", TwoTempoMidi(32767, 300000, 0, 1), -1.0f},
+                    ClipCase{"ThreeTenthsAndThirtyPicoseconds", TwoTempoMidi(19660, 500000, 1, 100001), -1.0f},
+                    ClipCase{"JustAboveThreeTenthsAsASingle", TwoTempoMidi(32767, 300000, 1, 3277), 0.3f},
+                    ClipCase{"ThreeHundredAndOneMilliseconds", TwoTempoMidi(32767, 301000, 0, 1), 0.301f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(SongDuration, FilesTheMediaLayerCannotRenderAreRefused)
 {
     QTemporaryDir dir;
