@@ -8,6 +8,7 @@
 #include "project/ProjectFilesValues.h"
 #include "project/model/ModelDefaults.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
@@ -28,39 +29,62 @@ enum class Step {
     Skip,  // any other failure: the read goes on with the next statement
 };
 
+// The records are read from the open file a block at a time, so that a large file that is no
+// record file costs a few reads, not a copy of itself.
 class RecordFile {
 public:
-    explicit RecordFile(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    explicit RecordFile(QFile& file) : file_(file), size_(file.size()) {}
 
-    int64_t RecordCount() const { return (bytes_.size() + RecordLength - 1) / RecordLength; }
+    int64_t RecordCount() const { return (size_ + RecordLength - 1) / RecordLength; }
 
     // Record n's text; "" beyond the end of the file; nullopt when its length does not fit the
-    // record or the file.
-    std::optional<QByteArray> Record(int64_t n) const
+    // record or the file, or the file cannot be read.
+    std::optional<QByteArray> Record(int64_t n)
     {
         if (n < 1)
             return std::nullopt;
         const int64_t start = (n - 1) * RecordLength;
-        if (start >= bytes_.size())
+        if (start >= size_)
             return QByteArray();
-        if (start + 2 > bytes_.size())
+        const char* p = At(start);
+        if (!p || start + 2 > size_)
             return std::nullopt;
-        const auto* p = reinterpret_cast<const uint8_t*>(bytes_.constData()) + start;
-        const int64_t length = p[0] | (p[1] << 8);
-        if (2 + length > RecordLength || start + 2 + length > bytes_.size())
+        const int64_t length = uint8_t(p[0]) | (uint8_t(p[1]) << 8);
+        if (2 + length > RecordLength || start + 2 + length > size_)
             return std::nullopt;
-        return bytes_.mid(start + 2, length);
+        return QByteArray(p + 2, static_cast<qsizetype>(length));
     }
 
 private:
-    QByteArray bytes_;
+    // Blocks hold whole records, so a record never straddles two of them.
+    static constexpr int64_t BlockBytes = 512 * RecordLength;
+
+    const char* At(int64_t offset)
+    {
+        const int64_t block = offset / BlockBytes * BlockBytes;
+        if (block != blockStart_ || block_.isEmpty()) {
+            const int64_t want = std::min(BlockBytes, size_ - block);
+            block_.clear();
+            if (basPubicSubs::ReadFileBytes(block_, QString(), block, want, &file_) != want) {
+                block_.clear();
+                return nullptr;
+            }
+            blockStart_ = block;
+        }
+        return block_.constData() + (offset - block);
+    }
+
+    QFile& file_;
+    const int64_t size_;
+    QByteArray block_;
+    int64_t blockStart_ = -1;
 };
 
 std::optional<int32_t> ToLong(const QString& text) { return projectvalues::ToLong(platform::PropValue(text)); }
 
 class LegacyReader {
 public:
-    explicit LegacyReader(const RecordFile& file) : file_(file) {}
+    explicit LegacyReader(RecordFile& file) : file_(file) {}
 
     // Runs one statement under the error rule; false once the read has stopped.
     bool Run(const std::function<Step()>& statement)
@@ -122,7 +146,7 @@ public:
     bool Applied() const { return applied_; }
 
 private:
-    const RecordFile& file_;
+    RecordFile& file_;
     int failures_ = 0;
     bool stopped_ = false;
     bool applied_ = false;
@@ -132,9 +156,11 @@ QString NoneWhenBlank(const QString& path) { return path == QLatin1String(" ") ?
 
 // A file the bag loader refused although it carries the property-set marker is a damaged
 // project file, never a record file (whose first record cannot begin with these bytes).
-bool HasBagMarker(const QByteArray& bytes, qsizetype at)
+bool HasBagMarker(QFile& file, int64_t at)
 {
-    return bytes.size() >= at + 2 && uint8_t(bytes[at]) == 0x93 && uint8_t(bytes[at + 1]) == 0xB2;
+    QByteArray bytes;
+    return basPubicSubs::ReadFileBytes(bytes, QString(), at, 2, &file) == 2 && uint8_t(bytes[0]) == 0x93 &&
+           uint8_t(bytes[1]) == 0xB2;
 }
 
 } // namespace
@@ -174,12 +200,12 @@ QString DecodeAnsiText(const QByteArray& bytes)
 
 LegacyReadResult LoadLegacySettingsFile(AppModel& m, const QString& path)
 {
-    QByteArray bytes;
-    if (!QFileInfo(path).isFile() || basPubicSubs::ReadFileBytes(bytes, path, 0, -1) <= 0)
+    QFile handle(path);
+    if (!QFileInfo(path).isFile() || !handle.open(QIODevice::ReadOnly) || handle.size() <= 0)
         return LegacyReadResult::Refused;
-    if (HasBagMarker(bytes, 0) || HasBagMarker(bytes, 12))
+    if (HasBagMarker(handle, 0) || HasBagMarker(handle, 12))
         return LegacyReadResult::Refused;
-    const RecordFile file(std::move(bytes));
+    RecordFile file(handle);
 
     m.Editor.IsLoading = true;
     LegacyReader r(file);

@@ -3,6 +3,7 @@
 #include "ProjectTestSupport.h"
 #include "TestData.h"
 
+#include "platform/FileBytes.h"
 #include "project/LegacySettings.h"
 
 #include <gtest/gtest.h>
@@ -228,6 +229,43 @@ TEST_F(LegacyFile, RefusesAFileThatIsNoRecordFile)
     EXPECT_FALSE(m.Editor.IsLoading);
     EXPECT_EQ(LoadLegacySettingsFile(m, dir.filePath("missing.kvx")), LegacyReadResult::Refused);
 }
+
+struct LargeFileCase {
+    const char* name;
+    bool recordsInFront;
+    LegacyReadResult result;
+};
+
+class LegacyLargeFile : public LegacyFile, public ::testing::WithParamInterface<LargeFileCase> {};
+
+TEST_P(LegacyLargeFile, ReadsOnlyTheRecordsItNeeds)
+{
+    const QString path = dir.filePath("large.kvx");
+    WriteFile(path, GetParam().recordsInFront ? Records(ListFile(0, 1, 2)) : QByteArray());
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(int64_t(300) << 20)); // sparse: costs no disk
+    }
+    int64_t bytesRead = 0;
+    basPubicSubs::SetFileTransferHook([&](basPubicSubs::FileTransfer kind, int64_t, int64_t count) {
+        if (kind == basPubicSubs::FileTransfer::Read)
+            bytesRead += count;
+        return true;
+    });
+    const LegacyReadResult result = LoadLegacySettingsFile(m, path);
+    basPubicSubs::SetFileTransferHook({});
+    EXPECT_EQ(result, GetParam().result);
+    EXPECT_LT(bytesRead, int64_t(1) << 20);
+    if (GetParam().recordsInFront) {
+        EXPECT_EQ(m.Photos.ImgList, QStringList({"/p/52.jpg", "/p/53.jpg"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LegacyLargeFile,
+                         ::testing::Values(LargeFileCase{"zeros", false, LegacyReadResult::Refused},
+                                           LargeFileCase{"records_then_zeros", true, LegacyReadResult::Complete}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LegacyFile, DecodesChineseTextsFromCp936)
 {
