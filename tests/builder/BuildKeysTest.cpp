@@ -104,6 +104,12 @@ TEST_F(BuilderTest, BuiltFileKeepsRepeatedLyricKeysInListOrder)
     EXPECT_EQ(f.bag.Read("MusicLyricFiles(2)"), platform::PropValue(QString("/l/song2.lrc")));
     EXPECT_EQ(f.bag.Read("MusicLyricFiles(2)"), platform::PropValue(QString("/k/SONG2.lrc")));
     EXPECT_EQ(f.Value("SongDurationTotal"), platform::PropValue(int32_t{351}));
+    // The build keys follow the project's in their fixed order, the resources after them.
+    const QStringList keys = f.Keys();
+    const qsizetype at = keys.indexOf("OrigScreenWidth");
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(keys.mid(at, 7), (QStringList{"OrigScreenWidth", "OrigScreenHeight", "MusicLyricFiles(2)", "MusicLyricFiles(2)",
+                                            "SongDurationTotal", "ResFileSize", "TextureImage_OffSet"}));
 }
 
 struct SizeCase {

@@ -90,22 +90,34 @@ TEST(ConfirmReplaceFolder, AFolderIsNoFileToReplace)
     EXPECT_TRUE(prompter.messages.empty());
 }
 
-// Saving over a read-only target ends quietly after the note, with the busy flag lowered.
-TEST_F(BuilderTest, ReadOnlyTargetEndsTheBuildWithTheNote)
+// Saving over a read-only or locked target ends quietly after the note, with the busy flag lowered.
+class BuilderTargetKept : public BuilderTest, public ::testing::WithParamInterface<Existing> {};
+
+TEST_P(BuilderTargetKept, EndsTheBuildWithTheNote)
 {
     const QString target = appDir + "old.scr";
     ASSERT_TRUE(WriteAll(target, "keep me"));
-    ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner));
+    std::optional<FileInUse> inUse;
+    if (GetParam() == Existing::ReadOnly) {
+        ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner));
+    } else {
+        inUse.emplace(target);
+        ASSERT_TRUE(inUse->locked());
+    }
     prompter.answers = {MsgResult::Yes, MsgResult::Ok};
     const BuildResult r = Build(target);
     EXPECT_EQ(r.Outcome, BuildOutcome::NotReplaced);
     ASSERT_EQ(prompter.messages.size(), 2u);
-    EXPECT_TRUE(prompter.messages[1].text.startsWith("无法替换 '"));
+    EXPECT_EQ(prompter.messages[1].text, "无法替换 'old.scr'，文件可能正在使用中");
     EXPECT_FALSE(model.Editor.IsBusy);
     EXPECT_TRUE(model.Editor.IsPreviewMode);
     EXPECT_EQ(ReadAll(target), QByteArray("keep me"));
     EXPECT_TRUE(host.finishes.empty());
+    EXPECT_FALSE(QFile::exists(appDir + "Temp/Kovex.bfq.Tmp"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Builder, BuilderTargetKept, ::testing::Values(Existing::ReadOnly, Existing::InUse),
+                         [](const auto& info) { return std::string(info.param == Existing::ReadOnly ? "read_only" : "locked"); });
 
 TEST_F(BuilderTest, ExistingTargetReplacedOnYes)
 {
