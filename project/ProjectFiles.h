@@ -48,5 +48,6 @@ namespace projectfiles {
 QString RefusedFileText();     // a file neither reader accepts
 QString AutoSaveNameText();    // saving over the autosave file
 QString MissingFilesText();    // files of a loaded project are gone
+QString SaveFailedText(const QString& path); // the project could not be written there
 QString FileFilter();
 } // namespace projectfiles

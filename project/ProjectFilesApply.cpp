@@ -7,6 +7,7 @@
 #include "project/ProjectFilesNumbers.h"
 #include "project/model/AppModel.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -46,6 +47,11 @@ QString MissingFilesText()
            QStringLiteral("这可能是因为你已经把这些文件删除或移动到其他目录。");
 }
 QString FileFilter() { return QStringLiteral("屏幕保护配置文件(*.kvx)"); }
+QString SaveFailedText(const QString& path)
+{
+    return QStringLiteral("无法保存屏幕保护配置文件：") + QChar(13) + QDir::toNativeSeparators(path) + QChar(13) +
+           QStringLiteral("请检查磁盘空间和写入权限，或者另选一个位置保存。");
+}
 
 } // namespace projectfiles
 

@@ -24,8 +24,6 @@ platform::FileDialogRequest ProjectDialog(const AppModel& m, const QString& titl
     return r;
 }
 
-
-
 } // namespace
 
 bool SaveProjectToFile(AppModel& m, const QString& path)
@@ -63,9 +61,15 @@ void SaveProject(AppModel& m, platform::Prompter& prompter, ProjectFilesHost& ho
     }
     if (!host.ConfirmReplaceFile(path))
         return;
+    const QString previous = m.Editor.CurrentProjectFile;
     if (!m.Editor.IsAutoSaving && !m.Editor.IsClosing)
         m.Editor.CurrentProjectFile = path;
-    SaveProjectToFile(m, path);
+    if (!SaveProjectToFile(m, path)) {
+        // The project is not in that file: it must not count as saved, or closing would not ask.
+        m.Editor.CurrentProjectFile = previous;
+        prompter.Message(projectfiles::SaveFailedText(path), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
+                         m.Env.ProductTitle);
+    }
 }
 
 void OpenProject(AppModel& m, platform::Prompter& prompter, ProjectFilesHost& host)
@@ -80,8 +84,9 @@ void OpenProject(AppModel& m, platform::Prompter& prompter, ProjectFilesHost& ho
         if (answer != platform::MsgResult::No)
             return;
     }
-    if (m.Editor.CurrentProjectFile.size() > SetPathLength)
-        ResaveProject(m, false);
+    if (m.Editor.CurrentProjectFile.size() > SetPathLength && !ResaveProject(m, false))
+        prompter.Message(projectfiles::SaveFailedText(m.Editor.CurrentProjectFile), platform::MsgButtons::Ok,
+                         platform::MsgIcon::Exclamation, m.Env.ProductTitle);
 
     const QStringList chosen = prompter.OpenFiles(ProjectDialog(m, QStringLiteral("打开屏幕保护配置文件")));
     if (chosen.isEmpty() || chosen.first().isEmpty())
@@ -94,6 +99,9 @@ void OpenProject(AppModel& m, platform::Prompter& prompter, ProjectFilesHost& ho
     host.ClearPhotos();
     host.ClearMusic();
     m.Editor.IsSilentClear = false;
+    // Cleared with the photos; made sure of here, because a refused file must never become the
+    // target of a re-save (it would be overwritten by the empty project).
+    m.Editor.CurrentProjectFile.clear();
 
     bool refused = false;
     if (basPropertyBag::LoadBagFromFile(m, path)) {

@@ -131,6 +131,69 @@ TEST_F(ProjectDialogs, AFailedSaveLeavesTheOldFileWhole)
     EXPECT_EQ(back.Photos.NowI, 4000);
 }
 
+struct SaveFailureCase {
+    const char* name;
+    bool hadProjectFile; // a project file was current before this save
+    bool targetExists;   // the chosen file exists (the write fails); else its folder is missing
+};
+
+class SaveFailures : public ProjectDialogs, public ::testing::WithParamInterface<SaveFailureCase> {};
+
+TEST_P(SaveFailures, AreReportedAndTheProjectDoesNotCountAsSaved)
+{
+    const SaveFailureCase& c = GetParam();
+    const QString previous = c.hadProjectFile ? dir.filePath("current.kvx") : QString();
+    m.Editor.CurrentProjectFile = previous;
+    const QString target = c.targetExists ? dir.filePath("full-disk.kvx") : dir.filePath("no/such/folder/x.kvx");
+    if (c.targetExists)
+        WriteFile(target, "old bytes");
+    basPubicSubs::SetFileTransferHook(
+        [](basPubicSubs::FileTransfer kind, int64_t, int64_t) { return kind != basPubicSubs::FileTransfer::Write; });
+    prompter.files = {target};
+    SaveProject(m, prompter, host);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].text, projectfiles::SaveFailedText(target));
+    EXPECT_EQ(prompter.messages[0].icon, platform::MsgIcon::Exclamation);
+    EXPECT_EQ(m.Editor.CurrentProjectFile, previous);
+    EXPECT_TRUE(m.PropBag.IsEmpty());
+    if (c.targetExists) {
+        EXPECT_EQ(ReadFile(target), "old bytes");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveFailures,
+                         ::testing::Values(SaveFailureCase{"first_save_write_fails", false, true},
+                                           SaveFailureCase{"save_as_write_fails", true, true},
+                                           SaveFailureCase{"first_save_no_folder", false, false},
+                                           SaveFailureCase{"save_as_no_folder", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProjectDialogs, OpenTellsWhenTheCurrentProjectCannotBeSavedFirst)
+{
+    m.Editor.CurrentProjectFile = dir.filePath("gone/current.kvx");
+    OpenProject(m, prompter, host);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].text, projectfiles::SaveFailedText(dir.filePath("gone/current.kvx")));
+    EXPECT_EQ(prompter.openRequests.size(), 1); // the user may still cancel the open
+    EXPECT_EQ(m.Photos.NowI, 2);
+}
+
+TEST_F(ProjectDialogs, ARefusedOpenLeavesNoFileToResaveOver)
+{
+    const QString project = dir.filePath("a.kvx");
+    ASSERT_TRUE(SaveProjectToFile(m, project));
+    const QByteArray saved = ReadFile(project);
+    m.Editor.CurrentProjectFile = project;
+    const QString garbage = dir.filePath("garbage.kvx");
+    WriteFile(garbage, QByteArray(1000, '\xA7'));
+    host.clearKeepsProjectFile = true;
+    prompter.files = {garbage};
+    OpenProject(m, prompter, host);
+    EXPECT_EQ(m.Editor.CurrentProjectFile, "");
+    EXPECT_FALSE(ResaveProject(m, true));
+    EXPECT_EQ(ReadFile(project), saved);
+}
+
 TEST_F(ProjectDialogs, OpenAsksToSaveAnUnsavedProjectFirst)
 {
     prompter.answers = {MsgResult::Yes};

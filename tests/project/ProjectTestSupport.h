@@ -69,6 +69,7 @@ public:
     bool twoPhotos = true;
     bool mayReplace = true;
     bool framePng = true;
+    bool clearKeepsProjectFile = false; // as a window whose ClearPhotos leaves CurrentProjectFile
     SettingsControlValues shown;
 
     bool RequireTwoPhotos() override
@@ -92,7 +93,8 @@ public:
         m_.Settings.LogoImage.clear();
         m_.Settings.BackGroundPicture.clear();
         m_.Settings.BackGroundSet = "1";
-        m_.Editor.CurrentProjectFile.clear();
+        if (!clearKeepsProjectFile)
+            m_.Editor.CurrentProjectFile.clear();
     }
     void ClearMusic() override
     {
