@@ -5,6 +5,7 @@
 #include "project/ProjectFiles.h"
 
 #include <QProcess>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -372,6 +373,64 @@ TEST(ProjectReader, PadsAShortTransitionChoiceAndSelectsNothingWithoutOne)
     u.PropBag = Without(saved.PropBag, "StyleSelect");
     ASSERT_TRUE(LoadProjectFromBag(u));
     EXPECT_EQ(u.Settings.StyleListSelected, std::vector<bool>(ProjectSettings::StyleListCount, false));
+}
+
+struct StyleSelectCase {
+    const char* name;
+    std::optional<QString> stored; // nullopt: no key
+    std::vector<int> selected;
+};
+
+QString Ones(int length, std::initializer_list<int> at)
+{
+    QString s(length, ' ');
+    for (int k : at)
+        s[k] = '1';
+    return s;
+}
+
+class ProjectReaderStyleSelect : public ::testing::TestWithParam<StyleSelectCase> {};
+
+TEST_P(ProjectReaderStyleSelect, SelectsExactlyTheMarkedTransitions)
+{
+    AppModel saved = SavedProject();
+    AppModel t = FreshTarget();
+    const auto& stored = GetParam().stored;
+    t.PropBag = stored ? Replaced(saved.PropBag, "StyleSelect", PropValue(*stored)) : Without(saved.PropBag, "StyleSelect");
+    ASSERT_TRUE(LoadProjectFromBag(t));
+    std::vector<bool> expected(ProjectSettings::StyleListCount, false);
+    for (int k : GetParam().selected)
+        expected[static_cast<size_t>(k)] = true;
+    EXPECT_EQ(t.Settings.StyleListSelected, expected);
+    ASSERT_EQ(t.Settings.StyleSelect.size(), 128);
+    if (stored) {
+        EXPECT_EQ(t.Settings.StyleSelect, stored->left(128).leftJustified(128, ' '));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ProjectReaderStyleSelect,
+    ::testing::Values(StyleSelectCase{"first_and_fifth", Ones(128, {0, 4}), {0, 4}},
+                      StyleSelectCase{"all", Ones(128, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+                                                      18, 19, 20, 21, 22}),
+                                      {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22}},
+                      StyleSelectCase{"short", QString("0001"), {3}},
+                      StyleSelectCase{"long_cut", Ones(200, {22, 150}), {22}},
+                      StyleSelectCase{"other_marks", QString("x1 Y1"), {1, 4}},
+                      StyleSelectCase{"missing", std::nullopt, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProjectReader, ReadsNoListsWhenNowIIsEmptyAndKeepsBoxesForEmptyTexts)
+{
+    AppModel saved = SavedProject();
+    AppModel t = FreshTarget();
+    t.Settings.TxtSetting[0] = "旧名称";
+    t.PropBag = Replaced(Replaced(saved.PropBag, "NowI", PropValue(QString())), "TxtSetting(0)", PropValue(QString()));
+    ASSERT_TRUE(LoadProjectFromBag(t));
+    EXPECT_EQ(t.Photos.NowI, 0);
+    EXPECT_TRUE(t.Songs.MusicList.isEmpty());
+    EXPECT_EQ(t.Settings.TxtSetting[0], "旧名称");
+    EXPECT_EQ(t.Settings.TxtSetting[1], "作者");
 }
 
 TEST(ProjectReader, MeasuresSongsStoredWithoutALength)

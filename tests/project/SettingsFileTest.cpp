@@ -6,6 +6,7 @@
 #include "project/SettingsFile.h"
 
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -60,6 +61,43 @@ TEST_F(SettingsFileTest, IsReadAtStartUpWithoutTheLists)
     EXPECT_EQ(start.Photos.NowI, 0);
     EXPECT_TRUE(start.Photos.ImgList.isEmpty());
     EXPECT_TRUE(startHost.calls.contains("ShowSettings"));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(SettingsFileTest, ReadsARecordFileWithItsListsAtStartUp)
+{
+    // Records 4 (flags), 5 (time), 11 (photos), 12 (songs), 21 (list base), 30 (background);
+    // from 50: one song, then two photos with path, left, top, caption, caption left and top.
+    std::map<int, QByteArray> texts{{4, "00010000"}, {5, "12"}, {6, "0"}, {7, "0"}, {8, "0"}, {9, " "},
+                                    {11, "2"},       {12, "1"},  {21, "0"}, {30, "2"}, {44, " "}, {51, "/s/a.mp3"},
+                                    {52, "/p/1.jpg"}, {53, "/p/2.jpg"}};
+    for (int r = 54; r <= 63; ++r)
+        texts[r] = (r == 58 || r == 59 ? "c" : "") + QByteArray::number(r);
+    QByteArray file;
+    for (int n = 1; n <= 63; ++n) {
+        QByteArray rec(128, '\0');
+        if (const auto it = texts.find(n); it != texts.end()) {
+            rec[0] = char(it->second.size());
+            rec.replace(2, it->second.size(), it->second);
+        }
+        file += rec;
+    }
+    WriteFile(SettingsFilePath(m), file);
+
+    AppModel start = StartingModel();
+    ModelHost startHost(start);
+    EXPECT_EQ(LoadSettingsFile(start, prompter, startHost), SettingsFileResult::Legacy);
+    EXPECT_TRUE(start.Settings.MuteSound);
+    EXPECT_EQ(start.Settings.TimeInterval, 12.0f);
+    EXPECT_EQ(start.Settings.BackGroundSet, "2");
+    // The record reader brings its lists even into a settings-only load.
+    EXPECT_EQ(start.Photos.ImgList, QStringList({"/p/1.jpg", "/p/2.jpg"}));
+    EXPECT_EQ(start.Songs.MusicList, QStringList({"/s/a.mp3"}));
+    EXPECT_EQ(start.Photos.ImgCaption[2], "c59");
+    EXPECT_EQ(start.Photos.CapPosY[2], 63);
+    EXPECT_TRUE(startHost.calls.contains("ShowSettings"));
+    EXPECT_EQ(startHost.shown.TxtTime, "12");
+    EXPECT_FALSE(start.Editor.IsLoading);
     EXPECT_TRUE(prompter.messages.isEmpty());
 }
 
