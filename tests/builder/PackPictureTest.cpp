@@ -117,19 +117,23 @@ TEST_F(PackPictureList, TypeAndSizeFollowTheReencoding)
               0);
     const QString gif = dir.filePath("a.gif");
     ASSERT_EQ(RunTool("convert", {"-size", "20x20", "xc:red", gif}).exitCode, 0);
+    // A picture kept as it is: typed by its extension, whatever its content is.
+    const QString kept = dir.filePath("pal.png");
+    ASSERT_EQ(RunTool("convert", {"-size", "40x30", "-seed", "4", "plasma:fractal", "-colors", "50", "PNG8:" + kept}).exitCode, 0);
     const QString target = appDir + "t.scr";
     ASSERT_TRUE(WriteAll(target, player));
     PackList& pack = model.Pack;
-    pack.PackCount = 2;
-    pack.PackPaths.ReDim(1, 2);
-    pack.PackKeys.ReDim(1, 2);
-    pack.PackSizes.ReDim(1, 2);
-    pack.PackPaths[1] = png;
-    pack.PackKeys[1] = "Photo";
-    pack.PackSizes[1] = QFileInfo(png).size();
-    pack.PackPaths[2] = gif;
-    pack.PackKeys[2] = "Anim";
-    pack.PackSizes[2] = QFileInfo(gif).size();
+    pack.PackCount = 3;
+    pack.PackPaths.ReDim(1, 3);
+    pack.PackKeys.ReDim(1, 3);
+    pack.PackSizes.ReDim(1, 3);
+    const QString paths[] = {png, gif, kept};
+    const QString keys[] = {"Photo", "Anim", "Kept"};
+    for (int i = 1; i <= 3; ++i) {
+        pack.PackPaths[i] = paths[i - 1];
+        pack.PackKeys[i] = keys[i - 1];
+        pack.PackSizes[i] = QFileInfo(paths[i - 1]).size();
+    }
     ASSERT_TRUE(AppendPackedResources(model, target, QString(), nullptr));
 
     const BuiltFile f = BuiltFile::Read(target);
@@ -142,6 +146,10 @@ TEST_F(PackPictureList, TypeAndSizeFollowTheReencoding)
     EXPECT_EQ(f.Value("Anim_Type"), platform::PropValue(QString("GIF")));
     EXPECT_EQ(f.Resource("Anim"), ReadAll(gif));
     EXPECT_EQ(f.Long("Anim_OffSet"), f.Long("Photo_OffSet") + photo->size());
+    EXPECT_EQ(f.Value("Kept_Type"), platform::PropValue(QString("PNG")));
+    EXPECT_EQ(f.Resource("Kept"), ReadAll(kept));
+    EXPECT_EQ(f.Long("Kept_OffSet"), f.Long("Anim_OffSet") + ReadAll(gif).size());
+    EXPECT_EQ(pack.PackSizes[3], QFileInfo(kept).size());
 }
 
 } // namespace
