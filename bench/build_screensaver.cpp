@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstring>
-#include <cstring>
 #include <random>
 
 namespace {
