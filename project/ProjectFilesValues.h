@@ -5,6 +5,7 @@
 #include "platform/PropertySet.h"
 
 #include <QString>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 
@@ -19,10 +20,16 @@ std::optional<int32_t> ToLong(const platform::PropValue& v);
 std::optional<float> ToSingle(const platform::PropValue& v);
 QString ToText(const platform::PropValue& v);
 
-// "Name(i)" with i in decimal.
+// "Name(i)" with i in decimal, built in one allocation (a large project has hundreds of
+// thousands of these keys).
 inline QString Indexed(const QString& name, int64_t i)
 {
-    return name + QLatin1Char('(') + QString::number(i) + QLatin1Char(')');
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+    QString key;
+    key.reserve(name.size() + (end - digits) + 2);
+    key.append(name).append(QLatin1Char('(')).append(QLatin1StringView(digits, end - digits)).append(QLatin1Char(')'));
+    return key;
 }
 
 } // namespace projectvalues
