@@ -1,6 +1,7 @@
 #include "project/Builder.h"
 
 #include "platform/MessagePump.h"
+#include "platform/PathRoutines.h"
 #include "platform/Prompter.h"
 #include "project/BuilderKeys.h"
 #include "project/Crc32.h"
@@ -82,6 +83,24 @@ bool StoreBuildSettings(AppModel& model, bool preview)
 
 } // namespace
 
+namespace {
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+bool IsProgramInput(const AppModel& model, const QString& target)
+{
+    for (const QString& input : {model.Env.AppDir + QStringLiteral("Kovex.bfq"), model.Env.D3dxDllPath, model.Env.ProgramFile})
+        if (!input.isEmpty() && SameFile(target, input))
+            return true;
+    return false;
+}
+
+} // namespace
+
 BuildResult PreviewScreenSaver(AppModel& model, platform::Prompter& prompter, BuilderHost& host,
                                const QString& expectedCrc)
 {
@@ -148,6 +167,14 @@ BuildResult PreviewScreenSaver(AppModel& model, platform::Prompter& prompter, Bu
                 return result;
             }
             result.Target = target;
+            // The player, the library and the editor itself are inputs of every build: replacing
+            // one would destroy the installation.
+            if (IsProgramInput(model, target)) {
+                prompter.Message(builder::CannotReplaceText(basPubicSubs::GetFileName(target)), platform::MsgButtons::Ok,
+                                 platform::MsgIcon::Exclamation, QString());
+                result.Outcome = BuildOutcome::NotReplaced;
+                return result;
+            }
             if (!ConfirmReplaceFile(target, prompter)) {
                 result.Outcome = BuildOutcome::NotReplaced;
                 return result;

@@ -218,3 +218,24 @@ TEST_F(BuilderTest, AppendShowsProgressOnlyWithACaption)
 }
 
 } // namespace
+
+// The player and the library the build reads can never become its target.
+class BuilderInputTarget : public BuilderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BuilderInputTarget, IsRefusedAndKept)
+{
+    const QString target = appDir + GetParam();
+    const QByteArray before = ReadAll(target);
+    ASSERT_FALSE(before.isEmpty());
+    prompter.answers = {MsgResult::Ok};
+    const BuildResult r = Build(target);
+    EXPECT_EQ(r.Outcome, BuildOutcome::NotReplaced);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("无法替换 '") + GetParam() + QStringLiteral("'，文件可能正在使用中"));
+    EXPECT_EQ(ReadAll(target), before);
+    EXPECT_FALSE(model.Editor.IsBusy);
+    EXPECT_TRUE(host.finishes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Builder, BuilderInputTarget, ::testing::Values("Kovex.bfq", "d3dx9_42.dll"),
+                         [](const auto& info) { return std::string(info.param[0] == 'K' ? "player" : "library"); });
