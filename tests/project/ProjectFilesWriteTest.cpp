@@ -87,6 +87,39 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"SongDuration(1)", PropType::Single}, TypeCase{"SlideDuration(1)", PropType::Single},
                       TypeCase{"HeadBorderColor(1)", PropType::Long}));
 
+// The type of every key the writer stores, by its name without the index.
+PropType TableType(const QString& key)
+{
+    const QString name = key.left(key.indexOf('('));
+    static const QStringList strings = {
+        "BackGroundPicture", "OpeningImage", "EndingImage", "LogoImage", "TitleText", "AppVersion", "LyricFolder",
+        "BackGroundSet", "ExportPassword", "PictureFrameImage", "fFontName", "TxtSetting", "StyleSelect",
+        "MusicNames", "LyricFiles", "ImgNames", "ImgCaption", "ImgHeadline"};
+    static const QStringList singles = {"TimeInterval", "OpeningDurationTime", "EndingDurationTime", "SongDuration",
+                                        "SlideDuration"};
+    static const QStringList booleans = {
+        "PlayPhotoInRamdomOrder", "IgnoreMouseMove", "ShowCursor", "EnableFloating", "MuteSound", "EnableTransition",
+        "EnableHeadlineEffect", "EnableOpening", "EnableEnding", "FilenameAsCaption", "IsPackage", "EnableCaption",
+        "EnableExport", "EnableLyric", "EnableSync", "IsShowTip", "EnableOpenFolder"};
+    if (strings.contains(name))
+        return PropType::String;
+    if (singles.contains(name))
+        return PropType::Single;
+    if (booleans.contains(name))
+        return PropType::Boolean;
+    return PropType::Long;
+}
+
+TEST(ProjectWriter, StoresEveryKeyWithTheTypeOfItsTable)
+{
+    AppModel m = FullProject();
+    StoreProjectToBag(m);
+    ASSERT_GT(m.PropBag.Entries().size(), 100u);
+    for (const auto& e : m.PropBag.Entries())
+        EXPECT_EQ(platform::TypeOf(e.value), TableType(e.key)) << e.key.toStdString();
+    EXPECT_EQ(std::get<QString>(m.PropBag.Read("StyleSelect").value()).size(), 128);
+}
+
 TEST(ProjectWriter, WritesNothingWithoutPhotos)
 {
     AppModel m;
