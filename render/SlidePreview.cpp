@@ -5,6 +5,7 @@
 #include "render/ColorUtil.h"
 #include "render/PictureDraw.h"
 #include "render/PictureDrawPreview.h"
+#include "render/PictureDrawRect.h"
 #include "render/PictureLoad.h"
 #include "render/ScaleModes.h"
 #include "render/TextPath.h"
@@ -47,8 +48,8 @@ QString FirstLine(const QString& text)
     return end < 0 ? text : text.left(end);
 }
 
-// The frame decoded at the composition's size, kept while its bytes and that size stay: a typed
-// character redraws the frame without decoding it again.
+// The frame as DrawImageBytesRect stretches it over the whole composition, kept while its bytes
+// and that size stay: a typed character redraws the frame without decoding it again.
 const QImage& FrameAtSize(const QByteArray& bytes, QSize size)
 {
     thread_local QByteArray cachedBytes;
@@ -56,12 +57,12 @@ const QImage& FrameAtSize(const QByteArray& bytes, QSize size)
     thread_local QImage cachedFrame;
     const bool same = bytes.constData() == cachedBytes.constData() && bytes.size() == cachedBytes.size();
     if (size != cachedSize || (!same && bytes != cachedBytes)) {
-        const render::CodecImage decoded = render::DecodeCodecBytes(bytes, [size](QSize) { return size; });
-        cachedFrame = decoded.Image.isNull() || decoded.Image.size() == size
-                          ? decoded.Image
-                          : decoded.Image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (!cachedFrame.isNull())
-            cachedFrame = cachedFrame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        cachedFrame = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        if (!cachedFrame.isNull()) {
+            cachedFrame.fill(Qt::transparent);
+            basGdiPlus::DrawImageBytesRect(cachedFrame, bytes, 0, 0, static_cast<float>(size.width()),
+                                           static_cast<float>(size.height()));
+        }
         cachedSize = size;
     }
     cachedBytes = bytes;

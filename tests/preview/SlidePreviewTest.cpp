@@ -4,6 +4,7 @@
 #include "project/model/AppModel.h"
 #include "project/model/ModelDefaults.h"
 #include "render/ColorUtil.h"
+#include "render/PictureDrawRect.h"
 #include "render/TextPath.h"
 
 #include "TestPrinters.h"
@@ -394,6 +395,35 @@ TEST_F(SlidePreviewFrame, FrameOverThePhotoWhenDirect3DIsReady)
     model.Settings.PictureFrameNum = 0;
     Draw();
     EXPECT_TRUE(Near(s.PicDst.pixel(350, 20), kPhoto));
+}
+
+TEST_F(SlidePreviewFrame, FrameOfAnotherSizeIsStretchedOverTheWhole)
+{
+    // A frame stored at half the canvas size, with a translucent gradient: stretched over the
+    // whole composition as the picture-in-rectangle drawing does it.
+    SetUpFrame();
+    QImage small(350, 197, QImage::Format_ARGB32);
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            small.setPixel(x, y, qRgba(x % 256, (x + y) % 256, 200, y < 40 ? 255 : (x * 7) % 200));
+    model.Frames.FramePngBytes = Png(small);
+    Draw();
+
+    AppModel bare = model;
+    bare.D3D.IsD3DReady = false;
+    bare.Editor.LastDrawnPhoto = 0;
+    SlidePreviewSurfaces plain;
+    plain.PicDst = QImage(700, 394, QImage::Format_RGB32);
+    DrawPreview(bare, plain, photo);
+    QImage expected = plain.PicSource;
+    basGdiPlus::DrawImageBytesRect(expected, model.Frames.FramePngBytes, 0, 0, 700, 394);
+    int worst = 0;
+    for (int y = 0; y < 394; ++y)
+        for (int x = 0; x < 700; ++x) {
+            const QRgb a = s.PicSource.pixel(x, y), b = expected.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, 1);
 }
 
 TEST_F(SlidePreviewFrame, NoFrameOnTitles)
