@@ -1,6 +1,7 @@
 #include "app/FrmMain.h"
 
 #include "app/AppInfo.h"
+#include "audio/LyricFiles.h"
 #include "platform/PathRoutines.h"
 #include "project/Builder.h"
 #include "project/PackValues.h"
@@ -8,6 +9,7 @@
 #include "project/PropertyBagFiles.h"
 #include "project/SettingsFile.h"
 #include "project/model/ModelDefaults.h"
+#include "render/ColorUtil.h"
 #include "render/Fonts.h"
 #include "render/TextMeasure.h"
 #include "render/PictureLoadStartup.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QGroupBox>
@@ -441,27 +444,80 @@ bool FrmMain::ConfirmReplaceFile(const QString& path)
 
 void FrmMain::ClearPhotos()
 {
-    model_.Photos.ImgList.clear();
-    model_.Photos.NowI = 0;
-    ResizePhotoArrays(model_.Photos, 0);
-    model_.Editor.CurrentPhoto = 0;
-    model_.Editor.LastDrawnPhoto = 0;
+    PhotoEntry& p = model_.Photos;
+    EditorState& ed = model_.Editor;
+    if (p.NowI == 0 && p.ImgList.isEmpty())
+        return;
+    if (!ed.IsSilentClear
+        && prompter_->Message(QStringLiteral("你确定要从列表中清空所有图片吗？"), platform::MsgButtons::OkCancel,
+                              platform::MsgIcon::Information, AppInfo::ProductTitle().trimmed())
+               != platform::MsgResult::Ok)
+        return;
+    for (int n = ThumbCache::CellCount + 1; n <= p.NowI; ++n)
+        QFile::remove(ThumbnailFile(model_, n));
+    p.ImgList.clear();
+    p.NowI = 0;
+    PicDst->clear();
+    const QColor face = render::QColorFromBgr(render::TranslateColor(render::SysColorButtonFace));
+    Thumbnails.PicMemoryDC.fill(face);
+    for (int n = 1; n <= ThumbCache::CellCount; ++n)
+        model_.Thumbs.ThumbCellPhoto[n] = 0;
+    ResizePhotoArrays(p, 0);
+
+    // What belongs to the photos goes with them.
+    ProjectSettings& st = model_.Settings;
+    st.OpeningImage.clear();
+    st.EndingImage.clear();
+    st.LogoImage.clear();
+    st.BackGroundPicture.clear();
+    st.BackGroundSet = QStringLiteral("1");
+    ed.UseCustomIcon = false;
+    QFile::remove(model_.Env.AppDir + "Temp/icofinal.ico");
+    ed.CurrentProjectFile.clear();
+
+    ed.SelectedStripSlot = 0;
+    ed.LastDrawnPhoto = 0;
+    ed.CurrentPhoto = 0;
+    model_.Thumbs.StripPhotoMap.fill(0);
+    Thumbnails.SelectionVisible = false;
+    for (QImage& slot : Thumbnails.PicList)
+        slot.fill(face);
 }
 
 void FrmMain::ClearMusic()
 {
-    model_.Songs.MusicList.clear();
-    model_.Songs.NowM = 0;
-    model_.Songs.SongDuration.Erase();
-    model_.Songs.ListLyricFile.clear();
-    model_.Songs.LyricFilesCount = 0;
+    SongEntry& s = model_.Songs;
+    if (s.MusicList.isEmpty())
+        return;
+    if (!model_.Editor.IsSilentClear
+        && prompter_->Message(QStringLiteral("你确定要从列表中清空所有音乐文件吗？"), platform::MsgButtons::OkCancel,
+                              platform::MsgIcon::Information, AppInfo::ProductTitle().trimmed())
+               != platform::MsgResult::Ok)
+        return;
+    s.MusicList.clear();
+    s.ListLyricFile.clear();
+    s.LyricFilesCount = 0;
+    s.SongDuration.Erase();
+    s.NowM = 0;
 }
 
 void FrmMain::RemovePhotos(const QList<int>& listIndices)
 {
+    PhotoEntry& p = model_.Photos;
     QList<int> sorted = listIndices;
     std::sort(sorted.begin(), sorted.end(), std::greater<>());
-    PhotoEntry& p = model_.Photos;
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    if (sorted.isEmpty() || p.NowI == 0)
+        return;
+    if (sorted.size() >= p.ImgList.size()) {
+        const bool wasSilent = model_.Editor.IsSilentClear;
+        model_.Editor.IsSilentClear = true;
+        ClearPhotos();
+        model_.Editor.IsSilentClear = wasSilent;
+        return;
+    }
+    // The strip, the cache cells and the later thumbnail files follow the photos with the
+    // removal and reordering commands; here the lists and the per-photo arrays shrink together.
     for (int item : sorted) {
         const int64_t i = item + 1;
         if (i < 1 || i > p.NowI)
@@ -480,23 +536,32 @@ void FrmMain::RemovePhotos(const QList<int>& listIndices)
 
 void FrmMain::RemoveSongs(const QList<int>& listIndices)
 {
+    SongEntry& s = model_.Songs;
     QList<int> sorted = listIndices;
     std::sort(sorted.begin(), sorted.end(), std::greater<>());
-    SongEntry& s = model_.Songs;
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    if (sorted.isEmpty())
+        return;
+    const bool wasSilent = model_.Editor.IsSilentClear;
+    if (sorted.size() >= s.MusicList.size()) {
+        model_.Editor.IsSilentClear = true;
+        ClearMusic();
+        model_.Editor.IsSilentClear = wasSilent;
+        return;
+    }
     for (int item : sorted) {
         if (item < 0 || item >= s.MusicList.size())
             continue;
+        const QString song = s.MusicList[item];
+        basPubicSubs::RemoveSingleAt(s.SongDuration, item + 1);
+        --s.NowM;
+        RemoveLyricOfSong(model_, song);
         s.MusicList.removeAt(item);
-        const int64_t i = item + 1;
-        if (s.SongDuration.InRange(i)) {
-            for (int64_t k = i; k < s.SongDuration.Upper(); ++k)
-                s.SongDuration[k] = s.SongDuration[k + 1];
-            if (s.SongDuration.Upper() > s.SongDuration.Lower())
-                s.SongDuration.ReDimPreserve(s.SongDuration.Upper() - 1);
-            else
-                s.SongDuration.Erase();
-        }
-        s.NowM = static_cast<int32_t>(s.MusicList.size());
+    }
+    if (s.NowM == 0) {
+        model_.Editor.IsSilentClear = true;
+        ClearMusic();
+        model_.Editor.IsSilentClear = wasSilent;
     }
 }
 
