@@ -1,7 +1,8 @@
 // One typed character in the caption box on a 1920 x 1080 screen, the photo already composed in
 // the preview cache: the redraw copies the cache, draws the caption's path, the frame and the
-// final copy into a 1000 x 563 canvas. Mode 3 composes at canvas size (plain final copy), mode 0
-// at screen size (resampled final copy). The target is well under 16 ms.
+// final copy into a 1000 x 563 canvas, for each scale mode. Modes 3 and 4 compose at canvas size
+// (plain final copy), modes 0 to 2 at screen size (resampled final copy). The target is well
+// under 16 ms of wall time.
 #include "project/model/AppModel.h"
 #include "project/model/ModelDefaults.h"
 #include "render/SlidePreview.h"
@@ -72,7 +73,7 @@ void BM_RedrawAfterTypedCharacter(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_RedrawAfterTypedCharacter)->Arg(3)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAfterTypedCharacter)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

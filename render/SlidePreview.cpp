@@ -11,11 +11,12 @@
 #include "render/TextPath.h"
 
 #include <QFileInfo>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include <cstring>
 #include <optional>
-#include <QPainter>
+#include <vector>
 
 namespace {
 
@@ -69,6 +70,14 @@ const QImage& FrameAtSize(const QByteArray& bytes, QSize size)
     return cachedFrame;
 }
 
+// The rectangle r of src copied into the same place of dst (both RGB32, one size).
+void CopyRect(QImage& dst, const QImage& src, const QRect& r)
+{
+    const auto bytes = static_cast<size_t>(r.width()) * 4;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::memcpy(dst.scanLine(y) + static_cast<size_t>(r.left()) * 4, src.constScanLine(y) + static_cast<size_t>(r.left()) * 4, bytes);
+}
+
 struct TextJob {
     QString Text;
     QRectF Rect; // stored rectangle, screen pixels
@@ -76,21 +85,58 @@ struct TextJob {
     int Align = 0;
 };
 
-void DrawSlotText(const AppModel& model, QImage& pic, const basGdiPlus::TextFillContext& fill, const TextJob& job,
-                  QPointF ratio)
+// One text as it is drawn into the composition: the stored rectangle, em size and outline width
+// scaled by the ratio, the slot's font, pattern and colours (the outline at alpha 170).
+struct SlotText {
+    QString Text;
+    QRectF Rect;
+    int Align = 0;
+    QString FontName;
+    float Em = 0;
+    int Style = 0;
+    int Outline = 0;
+    int Pattern = 0;
+    uint32_t Colour1 = 0, Colour2 = 0, OutlineColour = 0;
+};
+
+SlotText PrepareSlotText(const AppModel& model, const TextJob& job, QPointF ratio)
 {
     const TextStyle& st = model.Styles;
     const int k = job.Slot;
     const float rx = static_cast<float>(ratio.x());
     const float ry = static_cast<float>(ratio.y());
-    const QRectF rect(static_cast<float>(job.Rect.x()) * rx, static_cast<float>(job.Rect.y()) * ry,
-                      static_cast<float>(job.Rect.width()) * rx, static_cast<float>(job.Rect.height()) * ry);
-    const float em = static_cast<float>(st.fFontSize.Value(k)) * rx;
-    const int outline = render::RoundToInt(static_cast<float>(st.fBorderWidth.Value(k)) * rx);
-    basGdiPlus::DrawTextPath(pic, fill, job.Text, job.Align, st.fFontName.Value(k), em, st.fFontStyle.Value(k), rect,
-                             outline, st.fFontPattern.Value(k), false, basGdiPlus::ColorToArgb(st.FontStartColor.Value(k), 255),
-                             basGdiPlus::ColorToArgb(st.FontEndColor.Value(k), 255),
-                             basGdiPlus::ColorToArgb(st.BorderColor.Value(k), 170), true, false);
+    SlotText t;
+    t.Text = job.Text;
+    t.Rect = QRectF(static_cast<float>(job.Rect.x()) * rx, static_cast<float>(job.Rect.y()) * ry,
+                    static_cast<float>(job.Rect.width()) * rx, static_cast<float>(job.Rect.height()) * ry);
+    t.Align = job.Align;
+    t.FontName = st.fFontName.Value(k);
+    t.Em = static_cast<float>(st.fFontSize.Value(k)) * rx;
+    t.Style = st.fFontStyle.Value(k);
+    t.Outline = render::RoundToInt(static_cast<float>(st.fBorderWidth.Value(k)) * rx);
+    t.Pattern = st.fFontPattern.Value(k);
+    t.Colour1 = basGdiPlus::ColorToArgb(st.FontStartColor.Value(k), 255);
+    t.Colour2 = basGdiPlus::ColorToArgb(st.FontEndColor.Value(k), 255);
+    t.OutlineColour = basGdiPlus::ColorToArgb(st.BorderColor.Value(k), 170);
+    return t;
+}
+
+void DrawSlotText(QImage& pic, const basGdiPlus::TextFillContext& fill, const SlotText& t)
+{
+    basGdiPlus::DrawTextPath(pic, fill, t.Text, t.Align, t.FontName, t.Em, t.Style, t.Rect, t.Outline, t.Pattern, false,
+                             t.Colour1, t.Colour2, t.OutlineColour, true, false);
+}
+
+QRect SlotTextArea(QSize target, const SlotText& t)
+{
+    return basGdiPlus::TextPathArea(target, t.Text, t.Align, t.FontName, t.Em, t.Style, t.Rect, t.Outline, false);
+}
+
+QRect Unite(const QRect& a, const QRect& b)
+{
+    if (a.isEmpty())
+        return b;
+    return b.isEmpty() ? a : a.united(b);
 }
 
 QRectF StoredRect(const VbArray<int32_t>& x, const VbArray<int32_t>& y, const VbArray<int32_t>& w,
@@ -161,6 +207,46 @@ bool Compose(AppModel& model, QImage& pic, const QString& file)
 
 } // namespace
 
+void DrawSourceIntoCanvas(ScaledPreview& scaled, const QImage& source, QImage& picDst, qint64 previousSource,
+                          const QRect& changed)
+{
+    const QSize canvas = picDst.size();
+    const QRect whole(QPoint(0, 0), canvas);
+    const bool prepared = scaled.Scaler.SourceSize() == source.size() && scaled.Scaler.DestinationSize() == canvas;
+    if (!prepared)
+        scaled = ScaledPreview{};
+    if (source.format() != QImage::Format_RGB32 || (!prepared && !scaled.Scaler.Prepare(source.size(), canvas))) {
+        // Enlarging, or a picture of another format: no area to average.
+        scaled = ScaledPreview{};
+        basGdiPlus::DrawBitmapScaled(picDst, source, canvas.width(), canvas.height());
+        return;
+    }
+    QRect redo = whole;
+    if (previousSource != 0 && scaled.SourceKey == previousSource && scaled.Scaled.size() == canvas) {
+        redo = scaled.Scaler.DestinationOf(changed);
+    } else {
+        scaled.Scaled = QImage(canvas, QImage::Format_RGB32);
+        if (scaled.Scaled.isNull()) {
+            scaled = ScaledPreview{};
+            basGdiPlus::DrawBitmapScaled(picDst, source, canvas.width(), canvas.height());
+            return;
+        }
+    }
+    scaled.Scaler.Scale(source, scaled.Scaled, redo);
+    scaled.SourceKey = source.cacheKey();
+    // The canvas untouched since the last copy needs only the pixels computed again.
+    const QRect copy = scaled.CanvasKey == picDst.cacheKey() && picDst.format() == QImage::Format_RGB32 ? redo : whole;
+    if (picDst.format() == QImage::Format_RGB32) {
+        if (!copy.isEmpty())
+            CopyRect(picDst, scaled.Scaled, copy);
+    } else {
+        QPainter p(&picDst);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, scaled.Scaled);
+    }
+    scaled.CanvasKey = picDst.cacheKey();
+}
+
 QPointF PreviewRatio(const AppModel& model, const QImage& picSource)
 {
     const int sw = model.Env.ScreenWidthPx;
@@ -184,51 +270,77 @@ void DrawPreview(AppModel& model, SlidePreviewSurfaces& surfaces, const QString&
     SizeSurface(source, atCanvas ? canvas : screen);
     if (source.isNull())
         return;
+    clsMemDC& cache = surfaces.PreviewCache;
+    const bool cacheValid = IsPreviewCacheValid(model, source, cache);
 
+    // What goes over the background and photo: the text of the edit kind, the frame, the lyric
+    // sample (over the frame: the lyric line is drawn above it in the screensaver as well).
+    const QPointF ratio = PreviewRatio(model, source);
+    const basGdiPlus::TextFillContext fill = basGdiPlus::TextFillFor(model, source.width(), source.height());
+    std::vector<SlotText> under, over;
+    if (const auto job = EditedText(model))
+        under.push_back(PrepareSlotText(model, *job, ratio));
+    const QImage* frame = nullptr;
+    if (model.D3D.IsD3DReady && model.Settings.PictureFrameNum != 0 && !titleMode) {
+        const bool fullSize = source.width() >= screen.width() && e.IsFullScreenView;
+        const QByteArray& bytes = fullSize ? model.Frames.FrameFileBytes : model.Frames.FramePngBytes;
+        if (!bytes.isEmpty()) {
+            const QImage& decoded = FrameAtSize(bytes, source.size());
+            frame = decoded.isNull() ? nullptr : &decoded;
+        }
+    }
+    if (e.EditRectKind == 3) {
+        const TextRects& r = model.Rects;
+        const QRectF rect(r.LyricPosX, r.LyricPosY, r.LyricPosW, r.LyricPosH);
+        const int style = model.Settings.LyricStyle;
+        if (style == 1 || style == 3) {
+            over.push_back(PrepareSlotText(model, TextJob{kLyricSampleText, rect, LyricSlot, 3}, ratio));
+            over.push_back(PrepareSlotText(model, TextJob{kLyricSampleText, rect.translated(0, rect.height()), LyricSlot, 5}, ratio));
+        } else {
+            over.push_back(PrepareSlotText(model, TextJob{kLyricSampleText, rect, LyricSlot, model.Styles.fFontAlign.Value(LyricSlot)}, ratio));
+        }
+    }
+    QRect textArea;
+    for (const auto* texts : {&under, &over})
+        for (const SlotText& t : *texts)
+            textArea = Unite(textArea, SlotTextArea(source.size(), t));
+
+    // The composition is made again only where the texts were or are: everywhere else the
+    // surface still holds the cached picture with the same frame over it.
+    ComposedPreview& last = surfaces.Composed;
+    const qint64 frameKey = frame ? frame->cacheKey() : 0;
+    const qint64 previousSource = last.SourceKey;
+    const bool onlyTexts = cacheValid && previousSource != 0 && source.cacheKey() == previousSource &&
+                           cache.hBitmap().cacheKey() == last.BaseKey && frameKey == last.FrameKey;
+    QRect changed(QPoint(0, 0), source.size());
     bool placedShape = false;
-    if (IsPreviewCacheValid(model, source, surfaces.PreviewCache)) {
-        CopyPixels(source, surfaces.PreviewCache.hBitmap());
+    if (onlyTexts) {
+        changed = Unite(last.TextArea, textArea);
+        if (!changed.isEmpty())
+            CopyRect(source, cache.hBitmap(), changed);
+    } else if (cacheValid) {
+        CopyPixels(source, cache.hBitmap());
     } else {
         placedShape = Compose(model, source, file);
-        clsMemDC& cache = surfaces.PreviewCache;
         if (cache.Width() != source.width() || cache.Height() != source.height()) {
             cache = clsMemDC();
             cache.CreateMemDC(source.size(), render::SysColorButtonFace);
         }
         CopyPixels(cache.hDC(), source);
     }
-
-    const QPointF ratio = PreviewRatio(model, source);
-    const basGdiPlus::TextFillContext fill = basGdiPlus::TextFillFor(model, source.width(), source.height());
-    if (const auto job = EditedText(model))
-        DrawSlotText(model, source, fill, *job, ratio);
-
-    if (model.D3D.IsD3DReady && model.Settings.PictureFrameNum != 0 && !titleMode) {
-        const bool fullSize = source.width() >= screen.width() && e.IsFullScreenView;
-        const QByteArray& bytes = fullSize ? model.Frames.FrameFileBytes : model.Frames.FramePngBytes;
-        if (!bytes.isEmpty()) {
-            const QImage& frame = FrameAtSize(bytes, source.size());
-            if (!frame.isNull())
-                QPainter(&source).drawImage(0, 0, frame);
-        }
+    if (!changed.isEmpty()) {
+        for (const SlotText& t : under)
+            DrawSlotText(source, fill, t);
+        if (frame)
+            QPainter(&source).drawImage(changed.topLeft(), *frame, changed);
+        for (const SlotText& t : over)
+            DrawSlotText(source, fill, t);
     }
-
-    if (e.EditRectKind == 3) {
-        // Over the frame: the lyric line is drawn above it in the screensaver as well.
-        const TextRects& r = model.Rects;
-        const QRectF rect(r.LyricPosX, r.LyricPosY, r.LyricPosW, r.LyricPosH);
-        const int style = model.Settings.LyricStyle;
-        if (style == 1 || style == 3) {
-            DrawSlotText(model, source, fill, TextJob{kLyricSampleText, rect, LyricSlot, 3}, ratio);
-            DrawSlotText(model, source, fill, TextJob{kLyricSampleText, rect.translated(0, rect.height()), LyricSlot, 5}, ratio);
-        } else {
-            DrawSlotText(model, source, fill, TextJob{kLyricSampleText, rect, LyricSlot, model.Styles.fFontAlign.Value(LyricSlot)}, ratio);
-        }
-    }
+    last = ComposedPreview{source.cacheKey(), cache.hBitmap().cacheKey(), frameKey, textArea};
 
     if (!surfaces.PicDst.isNull()) {
         if (source.width() != surfaces.PicDst.width()) {
-            basGdiPlus::DrawBitmapScaled(surfaces.PicDst, source, canvas.width(), canvas.height());
+            DrawSourceIntoCanvas(surfaces.PreviewScaled, source, surfaces.PicDst, onlyTexts ? previousSource : 0, changed);
         } else {
             QPainter p(&surfaces.PicDst);
             p.setCompositionMode(QPainter::CompositionMode_Source);

@@ -88,12 +88,14 @@ std::optional<QBrush> FillBrush(int pattern, const QRectF& rect, const TextFillC
 // than the size of the path it fills, and one glyph's stroke never needs another's. The strokes
 // are filled opaque into a layer that is then scaled to the pen's alpha and laid over the target,
 // so that where two glyphs' strokes meet the pen is not blended twice (and opaque spans are cheaper).
+QRect StrokeArea(const TextPathLayout& layout, int width, QSize target)
+{
+    return layout.Path.boundingRect().adjusted(-width, -width, width, width).toAlignedRect().intersected(QRect(QPoint(0, 0), target));
+}
+
 void StrokeOutline(QPainter& painter, const TextPathLayout& layout, int width, uint32_t colour)
 {
-    const QRect area = layout.Path.boundingRect()
-                           .adjusted(-width, -width, width, width)
-                           .toAlignedRect()
-                           .intersected(QRect(0, 0, painter.device()->width(), painter.device()->height()));
+    const QRect area = StrokeArea(layout, width, QSize(painter.device()->width(), painter.device()->height()));
     if (area.isEmpty() || qAlpha(colour) == 0)
         return;
     QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
@@ -162,6 +164,19 @@ void DrawTextPath(QImage& target, const TextFillContext& fill, const QString& te
     }
     if (outlineWidth >= 1 && !noOutline)
         StrokeOutline(painter, layout, outlineWidth, outlineColour);
+}
+
+QRect TextPathArea(QSize target, const QString& text, int align, const QString& fontName, double emSize, int style,
+                   const QRectF& layoutRect, int outlineWidth, bool noOutline)
+{
+    const TextPathLayout layout = LayoutTextPath(text, fontName, emSize, style, layoutRect, align);
+    if (layout.Path.isEmpty())
+        return QRect();
+    // Anti-aliased filling reaches the pixels the outlines' box touches; the pen stays in its layer.
+    const QRect fill = layout.Path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1).intersected(QRect(QPoint(0, 0), target));
+    if (outlineWidth < 1 || noOutline)
+        return fill;
+    return fill.united(StrokeArea(layout, outlineWidth, target));
 }
 
 QByteArray RenderTextToPngBytes(const TextFillContext& fill, const QString& text, int align,

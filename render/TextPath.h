@@ -3,7 +3,9 @@
 // with one of the fill patterns and outlined with a pen on top.
 #include <QByteArray>
 #include <QImage>
+#include <QRect>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 
@@ -31,6 +33,11 @@ void DrawTextPath(QImage& target, const TextFillContext& fill, const QString& te
                   const QString& fontName, double emSize, int style, const QRectF& layoutRect,
                   int outlineWidth, int pattern, bool noOutline, uint32_t colour1, uint32_t colour2,
                   uint32_t outlineColour, bool antialias = true, bool clear = false);
+
+// The pixels of a target of the given size that DrawTextPath may change for this text, fill and
+// outline included (empty when nothing is drawn); clearing is not counted.
+QRect TextPathArea(QSize target, const QString& text, int align, const QString& fontName, double emSize, int style,
+                   const QRectF& layoutRect, int outlineWidth, bool noOutline);
 
 // The text alone on a transparent picture of the rectangle's rounded size, as PNG file bytes;
 // empty when that size is 0.

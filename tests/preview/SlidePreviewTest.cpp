@@ -477,3 +477,70 @@ TEST_F(SlidePreview, FullScreenWithoutAPhotoDoesNothing)
     EXPECT_EQ(model.Env.ScreenWidthPx, 1366);
     EXPECT_EQ(s.PicDst.size(), QSize(700, 394));
 }
+
+// A redraw from the cache draws again only where texts were or are; whatever the steps between,
+// the canvas and the composition equal a fresh composition of the same state.
+class SlidePreviewRedraw : public SlidePreviewFrame, public ::testing::WithParamInterface<int> {
+protected:
+    void Fresh(QImage& canvas, QImage& composition)
+    {
+        AppModel m = model;
+        m.Editor.LastDrawnPhoto = 0;
+        SlidePreviewSurfaces f;
+        f.PicDst = QImage(s.PicDst.size(), QImage::Format_RGB32);
+        f.PicDst.fill(Qt::black);
+        DrawPreview(m, f, photo);
+        canvas = f.PicDst;
+        composition = f.PicSource;
+    }
+};
+
+TEST_P(SlidePreviewRedraw, CachedRedrawEqualsAFreshComposition)
+{
+    SetUpFrame();
+    model.Settings.ImgDrawScale = GetParam();
+    model.Frames.FramePngBytes = FramePng(QSize(700, 394), 0x8000FFFF); // translucent band over the texts
+    model.Photos.ImgPosX[1] = 300;
+    model.Photos.ImgPosY[1] = 200;
+    model.Photos.CapPosX[1] = 100, model.Photos.CapPosY[1] = 80, model.Photos.CapPosW[1] = 1100, model.Photos.CapPosH[1] = 300;
+    model.Photos.HeadPosX[1] = 200, model.Photos.HeadPosY[1] = 400, model.Photos.HeadPosW[1] = 900, model.Photos.HeadPosH[1] = 200;
+    model.Rects = TextRects{100, 500, 1100, 100, 300, 300, 700, 200};
+    model.Settings.TitleText[1] = QStringLiteral("开场");
+    model.Settings.EnableOpening = true;
+    for (int k = 1; k <= TextStyle::SlotCount; ++k) {
+        model.Styles.fFontName[k] = QStringLiteral("WenQuanYi Micro Hei");
+        model.Styles.fFontSize[k] = 60;
+        model.Styles.fFontPattern[k] = 4 + 2 * k;
+        model.Styles.fBorderWidth[k] = 3;
+        model.Styles.fFontAlign[k] = 8;
+    }
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"first letter", [&] { model.Editor.EditRectKind = 1, model.Photos.ImgCaption[1] = QStringLiteral("假"); }},
+        {"typed", [&] { model.Photos.ImgCaption[1] = QStringLiteral("假期 Summer"); }},
+        {"typed more", [&] { model.Photos.ImgCaption[1] = QStringLiteral("假期 Summer holiday"); }},
+        {"deleted", [&] { model.Photos.ImgCaption[1] = QStringLiteral("假期 Sum"); }},
+        {"second line", [&] { model.Photos.ImgCaption[1] = QStringLiteral("假期 Sum\r\nmer"); }},
+        {"emptied", [&] { model.Photos.ImgCaption[1].clear(); }},
+        {"headline", [&] { model.Editor.EditRectKind = 2, model.Photos.ImgHeadline[1] = QStringLiteral("标题 Title"); }},
+        {"lyric", [&] { model.Editor.EditRectKind = 3, model.Settings.LyricStyle = 0; }},
+        {"two lyric lines", [&] { model.Settings.LyricStyle = 1; }},
+        {"outline wider", [&] { model.Styles.fBorderWidth[3] = 5; }},
+        {"title", [&] { model.Editor.EditRectKind = 4; }},
+        {"caption again", [&] { model.Editor.EditRectKind = 1, model.Photos.ImgCaption[1] = QStringLiteral("Back"); }},
+        {"canvas drawn over", [&] { s.PicDst.fill(Qt::white); }},
+        {"typed after", [&] { model.Photos.ImgCaption[1] = QStringLiteral("Back again"); }},
+        {"composition drawn over", [&] { s.PicSource.fill(Qt::white); }},
+        {"no frame", [&] { model.D3D.IsD3DReady = false, model.Photos.ImgCaption[1] = QStringLiteral("Back"); }},
+        {"frame back", [&] { model.D3D.IsD3DReady = true; }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        Draw();
+        QImage canvas, composition;
+        Fresh(canvas, composition);
+        ASSERT_EQ(s.PicSource, composition) << name;
+        ASSERT_EQ(s.PicDst, canvas) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFive, SlidePreviewRedraw, ::testing::Values(0, 1, 2, 3, 4));

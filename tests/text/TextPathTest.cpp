@@ -421,3 +421,54 @@ TEST(TextFill, GlyphByGlyphDrawingMatchesOnePenOverTheWholePath)
         EXPECT_LT(different, inked / 200) << family.toStdString();
     }
 }
+
+// What a text may change: every pixel the drawing changes lies in TextPathArea, which the preview
+// redraws when the text changes. Near misses would leave stale pixels on the canvas.
+struct AreaCase {
+    const char* name;
+    QString font;
+    QString text;
+    int align, pattern, outline;
+    bool noOutline;
+    QRectF rect;
+};
+class TextArea : public ::testing::TestWithParam<AreaCase> {};
+
+TEST_P(TextArea, DrawingChangesNothingOutsideTheArea)
+{
+    const AreaCase& c = GetParam();
+    const TextFillContext fill{StripeTexturePng(), 700, 394, 1366, 768};
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(qRgb(17, 34, 51));
+    const QImage before = image.copy();
+    DrawTextPath(image, fill, c.text, c.align, c.font, 37, 3, c.rect, c.outline, c.pattern, c.noOutline, kRed, kBlue, 0xAA00FF00);
+    const QRect area = TextPathArea(image.size(), c.text, c.align, c.font, 37, 3, c.rect, c.outline, c.noOutline);
+    int changed = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != before.pixel(x, y)) {
+                ++changed;
+                ASSERT_TRUE(area.contains(x, y)) << x << "," << y << " outside " << area.x() << "," << area.y() << " "
+                                                 << area.width() << "x" << area.height();
+            }
+    EXPECT_GT(changed, 50);
+    EXPECT_TRUE(QRect(0, 0, 400, 200).contains(area));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TextArea,
+    ::testing::Values(AreaCase{"solid_no_outline", kLatin, "Wavy fj", 0, 0, 0, false, QRectF(20, 20, 300, 150)},
+                      AreaCase{"gradient_thick_outline", kLatin, "AVWM", 4, 6, 5, false, QRectF(20, 20, 300, 150)},
+                      AreaCase{"outline_only", kChinese, QStringLiteral("屏保 jÅ"), 8, 5, 3, false, QRectF(10, 10, 380, 180)},
+                      AreaCase{"rainbow", kChinese, QStringLiteral("彩虹 Rainbow"), 1, 2, 1, false, QRectF(0, 0, 400, 200)},
+                      AreaCase{"outline_suppressed", kLatin, "Kovex", 6, 0, 4, true, QRectF(30, 30, 340, 140)},
+                      AreaCase{"wrapped", kLatin, "one two three four five", 2, 12, 2, false, QRectF(50, 0, 150, 200)},
+                      AreaCase{"past_the_edges", kChinese, QStringLiteral("边缘之外 Edge"), 4, 8, 3, false, QRectF(-120, -40, 640, 120)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextArea, NothingDrawnNoArea)
+{
+    EXPECT_TRUE(TextPathArea(QSize(400, 200), "", 0, kLatin, 30, 0, QRectF(0, 0, 400, 200), 3, false).isEmpty());
+    EXPECT_TRUE(TextPathArea(QSize(400, 200), "Text", 0, "No Such Family 123", 30, 0, QRectF(0, 0, 400, 200), 3, false).isEmpty());
+    EXPECT_TRUE(TextPathArea(QSize(400, 200), "Text", 0, kLatin, 30, 0, QRectF(500, 300, 400, 200), 3, false).isEmpty());
+}
