@@ -7,6 +7,7 @@
 #include "render/PictureDrawRect.h"
 #include "render/TextPath.h"
 
+#include "TestData.h"
 #include "TestPrinters.h"
 
 #include <QBuffer>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -173,6 +175,29 @@ TEST_F(SlidePreview, ModeOneShapeIsConvertedToCanvasPixelsOnce)
     EXPECT_FLOAT_EQ(model.Editor.ShapePhotoPos.Width, first.Width);
 }
 
+// TGA and PCX photos are drawn by their own decoders, which do not place the shape.
+class SlidePreviewOwnDecoders : public SlidePreview, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SlidePreviewOwnDecoders, ModeOneShapeStaysWhereItWas)
+{
+    model.Settings.ImgDrawScale = 1;
+    model.Photos.ImgPosX[1] = 100;
+    model.Photos.ImgPosY[1] = 50;
+    model.Editor.ShapePhotoPos = PhotoShape{10, 20, 30, 40, true};
+    model.Photos.ImgList[0] = QStringLiteral(KOVEX_TEST_DATA_DIR "/") + GetParam();
+    model.Photos.ImgNames[1] = model.Photos.ImgList[0];
+    Draw();
+    EXPECT_FLOAT_EQ(model.Editor.ShapePhotoPos.Left, 10);
+    EXPECT_FLOAT_EQ(model.Editor.ShapePhotoPos.Top, 20);
+    EXPECT_FLOAT_EQ(model.Editor.ShapePhotoPos.Width, 30);
+    EXPECT_FLOAT_EQ(model.Editor.ShapePhotoPos.Height, 40);
+    // The photo itself was drawn: the canvas at its top left corner is no longer the background.
+    EXPECT_FALSE(Near(s.PicDst.pixel(52, 26), kBackground, 2)) << std::hex << s.PicDst.pixel(52, 26);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SlidePreviewOwnDecoders,
+                         ::testing::Values("tga/valid/c16_rle.tga", "pcx/valid/im_truecolor.pcx"));
+
 TEST_F(SlidePreview, ModeOneShapeStaysForPicturesThatDoNotPlaceIt)
 {
     model.Settings.ImgDrawScale = 1;
@@ -233,12 +258,16 @@ struct KindCase {
     QRect rect; // screen pixels, where the text may show
     bool drawn;
 };
-class SlidePreviewKinds : public SlidePreview, public ::testing::WithParamInterface<KindCase> {};
+// Each kind in each scale mode: composed at canvas size (3, 4) or at screen size and resampled
+// (0-2, titles), the text lands in the same canvas rectangle.
+class SlidePreviewKinds : public SlidePreview, public ::testing::WithParamInterface<std::tuple<KindCase, int>> {};
 
 TEST_P(SlidePreviewKinds, TextOfTheEditKindOnly)
 {
-    const KindCase& c = GetParam();
-    model.Settings.ImgDrawScale = 3;
+    const KindCase& c = std::get<0>(GetParam());
+    model.Settings.ImgDrawScale = std::get<1>(GetParam());
+    model.Photos.ImgPosX[1] = 500;
+    model.Photos.ImgPosY[1] = 300;
     model.Photos.ImgCaption[1] = kBlocks;
     model.Photos.CapPosX[1] = 100, model.Photos.CapPosY[1] = 100, model.Photos.CapPosW[1] = 500, model.Photos.CapPosH[1] = 200;
     model.Photos.ImgHeadline[1] = kBlocks;
@@ -264,7 +293,7 @@ TEST_P(SlidePreviewKinds, TextOfTheEditKindOnly)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SlidePreviewKinds,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         KindCase{"none", 0, [](AppModel&) {}, QRect(), false},
         KindCase{"caption", 1, [](AppModel&) {}, QRect(100, 100, 500, 200), true},
         KindCase{"caption_no_photo", 1, [](AppModel& m) { m.Editor.CurrentPhoto = 0; }, QRect(), false},
@@ -280,7 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
                      m.Settings.EnableEnding = true; // the ending is on, but the opening text is shown
                  },
                  QRect(300, 450, 700, 200), true}),
-    [](const auto& info) { return std::string(info.param.name); });
+                       ::testing::Values(0, 1, 2, 3, 4)),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_mode" + std::to_string(std::get<1>(info.param)); });
 
 TEST_F(SlidePreview, TwoLineLyricIsLeftThenRightOneRectangleLower)
 {
