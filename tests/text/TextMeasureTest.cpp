@@ -5,8 +5,10 @@
 
 #include "project/model/AppModel.h"
 
+#include "TestData.h"
 #include "TestPrinters.h"
 
+#include <QFontDatabase>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -160,4 +162,23 @@ TEST(InstalledFonts, ListHoldsTheSystemFamiliesWhole)
         EXPECT_TRUE(IsFontInstalled(name)) << name.toStdString();
     EXPECT_TRUE(IsFontInstalled(QStringLiteral("wenquanyi micro hei")));
     EXPECT_FALSE(IsFontInstalled(QString()));
+}
+
+// A family name of more than 31 characters comes through whole: listed, found and drawn; its
+// first 31 characters name no family.
+TEST(InstalledFonts, LongFamilyNameComesThroughWhole)
+{
+    const QString family = QStringLiteral("Kovex Test Family Name Longer Than 31 Chars");
+    const int id = QFontDatabase::addApplicationFont(QStringLiteral(KOVEX_TEST_DATA_DIR "/fonts/long_family_name.ttf"));
+    ASSERT_NE(id, -1);
+    AppModel model;
+    LoadInstalledFonts(model);
+    EXPECT_TRUE(model.Env.InstalledFonts.contains(family));
+    EXPECT_TRUE(IsFontInstalled(family));
+    EXPECT_FALSE(IsFontInstalled(family.left(31)));
+    const TextPathLayout l = LayoutTextPath("Kovex", family, 40, 0, QRectF(0, 0, 400, 100), 0);
+    EXPECT_TRUE(l.HasFont);
+    EXPECT_FALSE(l.Path.isEmpty());
+    EXPECT_GT(MeasureText(QSize(400, 100), "Kovex", family, 40, 0).width(), 40);
+    QFontDatabase::removeApplicationFont(id);
 }
