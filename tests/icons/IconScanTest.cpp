@@ -272,6 +272,11 @@ TEST_F(IconScanTest, ExtractingWithoutAChosenItemWritesNothing)
     EXPECT_FALSE(QFile::exists(Temp("none.ico")));
     state.ListIconIndex = 2; // past the list
     EXPECT_FALSE(ExtractIconToFile(state, Temp("none.ico")));
+    // An icon file from an earlier choice stays as it was.
+    ASSERT_TRUE(WriteAll(Temp("earlier.ico"), QByteArray("earlier")));
+    state.ListIconIndex = -1;
+    EXPECT_FALSE(ExtractIconToFile(state, Temp("earlier.ico")));
+    EXPECT_EQ(ReadAll(Temp("earlier.ico")), QByteArray("earlier"));
 
     state.ListIconIndex = 0;
     ClearIconScan(state);
