@@ -29,6 +29,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -159,6 +161,11 @@ void FrmMain::BuildControls()
     FraCT[7]->layout()->addWidget(ListTitleStyle);
 
     setCentralWidget(central);
+
+    PicProgress = new QLabel(PicDst);
+    PicProgress->setObjectName("PicProgress");
+    PicProgress->setFixedSize(ProgressStrip::Width, ProgressStrip::Height);
+    PicProgress->hide();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
@@ -565,7 +572,33 @@ void FrmMain::RemoveSongs(const QList<int>& listIndices)
     }
 }
 
-void FrmMain::BuildThumbnails() { ::BuildThumbnails(model_, Thumbnails); }
+void FrmMain::BuildThumbnails()
+{
+    ThumbBuildHooks hooks;
+    hooks.Started = [this] {
+        PicProgress->move((PicDst->width() - ProgressStrip::Width) / 2, PicDst->height() - ProgressStrip::Height - 8);
+        PicProgress->show();
+        PicProgress->raise();
+    };
+    hooks.Progress = [this](double) { ShowProgressStrip(); };
+    hooks.Finished = [this] { PicProgress->hide(); };
+    ShowProgressWhileBuilding(hooks, Progress);
+    ::BuildThumbnails(model_, Thumbnails, hooks);
+}
+
+void FrmMain::ShowProgressStrip()
+{
+    if (Progress.Picture.isNull())
+        return;
+    QImage shown = Progress.Picture.copy();
+    if (Progress.LabelVisible) {
+        QPainter painter(&shown);
+        painter.setPen(render::QColorFromBgr(Progress.LabelColor));
+        painter.drawText(shown.rect(), Qt::AlignCenter, Progress.LblProgressBar);
+    }
+    PicProgress->setPixmap(QPixmap::fromImage(shown));
+    PicProgress->repaint();
+}
 
 void FrmMain::ShowSettings(const SettingsControlValues& values)
 {

@@ -4,6 +4,7 @@
 #include "project/ProjectFilesHost.h"
 #include "project/model/AppModel.h"
 #include "render/ThumbStrip.h"
+#include "ui/ProgressStrip.h"
 #include "render/clsMemDC.h"
 #include "ui/QtPrompter.h"
 
@@ -53,6 +54,9 @@ public:
     clsMemDC PreviewCache;
     // The thumbnail cache picture and the strip's slot pictures.
     ThumbSurfaces Thumbnails;
+    // The progress strip of long operations, shown over the canvas while they run.
+    ProgressStrip Progress;
+    QLabel* PicProgress = nullptr;
     // Inner size of one strip slot (PicList), in pixels.
     static constexpr int ThumbSlotWidth = 64;
     static constexpr int ThumbSlotHeight = 48;
@@ -87,6 +91,7 @@ protected:
 private:
     void BuildControls();
     void FillFixedLists();
+    void ShowProgressStrip();
     void ShowDirect3DState();
     void Form_Activate();
     // False cancels the close.

@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -156,6 +159,37 @@ TEST_F(ClearAndRemove, RemovingSongsTakesTheirDurationsAndLyricsAlong)
     EXPECT_EQ(M().Songs.NowM, 0);
     EXPECT_TRUE(M().Songs.ListLyricFile.isEmpty());
     EXPECT_TRUE(prompter_.messages.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClearAndRemove, ThumbnailsAreBuiltWithTheProgressStripShown)
+{
+    for (int i = 1; i <= 3; ++i) {
+        QImage photo(320, 240, QImage::Format_RGB32);
+        photo.fill(QColor(40 * i, 200, 90));
+        const QString path = root_ + QString("t%1.jpg").arg(i);
+        ASSERT_TRUE(photo.save(path, "JPG"));
+        M().Photos.NowI = i;
+        GrowPhotoArrays(M());
+        M().Photos.ImgNames[i] = path;
+        M().Photos.ImgList << path;
+    }
+    // Events run during the build: a repeating timer sees the strip while it is up.
+    bool shownWhileBuilding = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] { shownWhileBuilding |= w_->PicProgress->isVisibleTo(w_->PicDst); });
+    watch.start();
+    w_->BuildThumbnails();
+    watch.stop();
+    EXPECT_TRUE(shownWhileBuilding);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_NE(M().Thumbs.ThumbCellPhoto[n], 0) << n;
+    EXPECT_EQ(w_->Progress.LastPercent, 100);
+    EXPECT_FALSE(w_->PicProgress->isVisibleTo(w_->PicDst));
 }
 
 } // namespace
