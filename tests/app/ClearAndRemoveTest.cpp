@@ -1,4 +1,4 @@
-#include "FakePrompter.h"
+#include "ProgramFolder.h"
 #include "TestData.h"
 #include "TestPrinters.h"
 #include "app/FrmMain.h"
@@ -16,36 +16,18 @@
 
 namespace {
 
-void Touch(const QString& path)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("x");
-}
-
-class ClearAndRemove : public ::testing::Test {
+class ClearAndRemove : public ProgramFolder {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir_.isValid());
-        root_ = dir_.path() + "/";
-        w_ = std::make_unique<FrmMain>(dir_.path());
-        w_->SetPrompter(&prompter_);
-        ASSERT_TRUE(w_->Form_Load());
+        ProgramFolder::SetUp();
+        w_ = Start();
     }
 
     AppModel& M() { return w_->Model(); }
-
     void AddPhotos(int n)
     {
-        for (int i = 1; i <= n; ++i) {
-            M().Photos.NowI = i;
-            GrowPhotoArrays(M());
-            M().Photos.ImgNames[i] = root_ + QString("p%1.jpg").arg(i);
-            M().Photos.ImgCaption[i] = QString("caption %1").arg(i);
-            M().Photos.ImgList << M().Photos.ImgNames[i];
-        }
+        ProgramFolder::AddPhotos(*w_, n);
         M().Editor.CurrentPhoto = 1;
     }
 
@@ -62,9 +44,6 @@ protected:
         s.LyricFilesCount = static_cast<int32_t>(s.ListLyricFile.size());
     }
 
-    QTemporaryDir dir_;
-    QString root_;
-    FakePrompter prompter_;
     std::unique_ptr<FrmMain> w_;
 };
 
@@ -135,8 +114,8 @@ TEST_F(ClearAndRemove, RemovingPhotosShiftsEveryArray)
     w_->RemovePhotos({2, 0});
     const PhotoEntry& p = M().Photos;
     ASSERT_EQ(p.NowI, 2);
-    EXPECT_EQ(p.ImgList, QStringList({root_ + "p2.jpg", root_ + "p4.jpg"}));
-    EXPECT_EQ(p.ImgNames[1], root_ + "p2.jpg");
+    EXPECT_EQ(p.ImgList, QStringList({root_ + "photo2.jpg", root_ + "photo4.jpg"}));
+    EXPECT_EQ(p.ImgNames[1], root_ + "photo2.jpg");
     EXPECT_EQ(p.ImgCaption[2], "caption 4");
     EXPECT_EQ(p.CapPosW.Upper(), 2);
 
