@@ -1,6 +1,7 @@
 // Building a screensaver whose packed library is 50 MB, against copying the same bytes with cp
 // (the floor). While the build runs, a zero-interval timer records every turn of the event
 // loop; "max_gap_ms" is the longest time the window would have gone without one.
+#include "BenchSupport.h"
 #include "platform/Prompter.h"
 #include "project/Builder.h"
 #include "project/Crc32.h"
@@ -105,26 +106,16 @@ void RunBuild(benchmark::State& state, bool preview)
     double maxGapMs = 0;
     for (auto _ : state) {
         QFile::remove(prompter.target);
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 gap = 0;
-        QTimer turn;
-        turn.setInterval(0);
-        QObject::connect(&turn, &QTimer::timeout, [&] {
-            gap = std::max(gap, clock.nsecsElapsed() - last);
-            last = clock.nsecsElapsed();
-        });
-        turn.start();
-        clock.start();
+        EventLoopGapMeter meter;
+        meter.Start();
         setup.model.Editor.IsPreviewMode = preview;
         const BuildResult r = PreviewScreenSaver(setup.model, prompter, host, setup.crc);
-        gap = std::max(gap, clock.nsecsElapsed() - last);
-        turn.stop();
+        meter.Stop();
         if (r.Outcome != (preview ? BuildOutcome::Previewed : BuildOutcome::Built)) {
             state.SkipWithError("build failed");
             return;
         }
-        maxGapMs = std::max(maxGapMs, gap / 1e6);
+        maxGapMs = std::max(maxGapMs, meter.MaxGapMs());
     }
     state.SetBytesProcessed(state.iterations() * LibraryBytes);
     state.counters["max_gap_ms"] = maxGapMs;
@@ -156,11 +147,4 @@ BENCHMARK(BM_CopyWithCp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks<QCoreApplication>(argc, argv); }

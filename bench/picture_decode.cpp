@@ -1,5 +1,6 @@
 // Decoding a 24-megapixel JPEG and drawing it at canvas size (scale mode 3), beside the full
 // decode and djpeg's scaled decode (libjpeg alone, plus starting a process) as the floor.
+#include "BenchSupport.h"
 #include "render/PictureDraw.h"
 #include "render/PictureLoad.h"
 
@@ -70,12 +71,4 @@ BENCHMARK(BM_DjpegScaled)->Arg(8)->Arg(4)->Arg(2)->Unit(benchmark::kMillisecond)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -3,6 +3,7 @@
 // final copy into a 1000 x 563 canvas, for each scale mode. Modes 3 and 4 compose at canvas size
 // (plain final copy), modes 0 to 2 at screen size (resampled final copy). The target is well
 // under 16 ms of wall time.
+#include "BenchSupport.h"
 #include "project/model/AppModel.h"
 #include "project/model/ModelDefaults.h"
 #include "render/SlidePreview.h"
@@ -77,13 +78,4 @@ BENCHMARK(BM_RedrawAfterTypedCharacter)->DenseRange(0, 4)->Unit(benchmark::kMill
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

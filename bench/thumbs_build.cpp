@@ -3,6 +3,7 @@
 // after the other. While the thumbnails are built a zero-interval timer records every turn of the
 // event loop; "max_gap_ms" is the longest time the window would have gone without one, and
 // "ratio_to_djpeg" our time over the floor's.
+#include "BenchSupport.h"
 #include "project/model/AppModel.h"
 #include "project/model/ModelDefaults.h"
 #include "render/ThumbStrip.h"
@@ -133,22 +134,12 @@ void BM_BuildThumbnails(benchmark::State& state)
             QFile::remove(ThumbnailFile(model, n));
         state.ResumeTiming();
 
-        QElapsedTimer clock;
-        qint64 last = 0, gap = 0;
-        QTimer turn;
-        turn.setInterval(0);
-        QObject::connect(&turn, &QTimer::timeout, [&] {
-            gap = std::max(gap, clock.nsecsElapsed() - last);
-            last = clock.nsecsElapsed();
-        });
-        turn.start();
-        clock.start();
-        last = 0;
+        EventLoopGapMeter meter;
+        meter.Start();
         BuildThumbnails(model, surfaces);
-        gap = std::max(gap, clock.nsecsElapsed() - last);
-        totalMs += clock.nsecsElapsed() / 1e6;
-        turn.stop();
-        maxGapMs = std::max(maxGapMs, gap / 1e6);
+        meter.Stop();
+        totalMs += meter.ElapsedMs();
+        maxGapMs = std::max(maxGapMs, meter.MaxGapMs());
         if (model.Thumbs.ThumbCellPhoto[100] != 100 || !QFile::exists(ThumbnailFile(model, kPhotos))) {
             state.SkipWithError("thumbnails missing");
             return;
@@ -165,13 +156,4 @@ BENCHMARK(BM_BuildThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
