@@ -121,3 +121,45 @@ TEST(PropertySet, RefusesDamagedImagesAndKeepsItsContent)
         EXPECT_EQ(std::get<int32_t>(*target.Read("Keep")), 1) << c.name;
     }
 }
+
+// Mutated images are parsed or refused, never read past: a small deterministic fuzz run under the
+// sanitizers.
+TEST(PropertySet, SurvivesMutatedImages)
+{
+    PropertySet bag;
+    bag.Write("ImgNames(1)", QStringLiteral("/home/user/照片/1.jpg"));
+    bag.Write("SlideDuration(1)", 4.5f);
+    bag.Write("NowI", int32_t{1});
+    bag.Write("Flag", true);
+    bag.Write("Small", int16_t{7});
+    bag.Write("_(Type)Sizes", QByteArray("\x00\x00\x00\x01\x00\x00\x00\x02", 8));
+    const QByteArray good = bag.Contents();
+
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    int accepted = 0;
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray image = good;
+        const int edits = 1 + static_cast<int>(next() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const int at = static_cast<int>(next() % static_cast<uint32_t>(image.size()));
+            switch (next() % 3) {
+            case 0: image[at] = char(next() & 0xFF); break;
+            case 1: image.truncate(at); break;
+            default: image.insert(at, char(next() & 0xFF)); break;
+            }
+            if (image.isEmpty())
+                break;
+        }
+        PropertySet target;
+        if (target.SetContents(image)) {
+            ++accepted;
+            // Whatever was accepted reads and writes back without trouble.
+            for (const auto& entry : target.Entries())
+                (void)platform::ValueToText(entry.value);
+            PropertySet again;
+            EXPECT_TRUE(again.SetContents(target.Contents()));
+        }
+    }
+    EXPECT_GT(accepted, 0); // some mutations only touch values
+}
