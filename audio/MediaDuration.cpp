@@ -10,11 +10,6 @@
 
 namespace {
 
-float RoundToMilliseconds(double seconds)
-{
-    return static_cast<float>(static_cast<double>(platform::RoundHalfEven(seconds * 1000.0)) / 1000.0);
-}
-
 // Frame figures this much longer than the media layer's are not believed.
 constexpr double kMp3Tolerance = 5.0;
 
@@ -28,7 +23,7 @@ float GetSongDuration(const QString& path)
         if (graph.RenderFile(path)) {
             const double d = graph.Duration();
             if (d > static_cast<double>(0.3f)) // exactly 0.3 s is refused
-                result = RoundToMilliseconds(d);
+                result = platform::RoundToMilliseconds(d);
         }
     }
     platform::PumpMessages();
@@ -70,7 +65,7 @@ float GetMediaDuration(const QString& path, float known)
                 x = m;
         }
     }
-    return RoundToMilliseconds(x);
+    return platform::RoundToMilliseconds(x);
 }
 
 } // namespace basPubicSubs

@@ -11,10 +11,11 @@ inline int64_t RoundHalfEven(double v)
     return static_cast<int64_t>(std::nearbyint(v)); // default FE_TONEAREST is ties-to-even
 }
 
-// Single-precision value rounded to whole milliseconds (durations).
-inline float RoundToMilliseconds(float seconds)
+// Seconds rounded to whole milliseconds (halves to even) as a single, the way durations are held.
+// Taking a double keeps a measured double exact; a single converts to it without change.
+inline float RoundToMilliseconds(double seconds)
 {
-    return static_cast<float>(static_cast<double>(RoundHalfEven(static_cast<double>(seconds) * 1000.0)) / 1000.0);
+    return static_cast<float>(static_cast<double>(RoundHalfEven(seconds * 1000.0)) / 1000.0);
 }
 
 // Integer division rounding towards minus infinity, as "div" on possibly negative values.
