@@ -33,11 +33,10 @@ QRectF GradientRectForMode(const QRectF& rect, int32_t mode, float divisor, bool
     return QRectF(rect.x(), rect.y(), nw, nh);
 }
 
-void FillGradientBackground(QImage& pic, int32_t mode, uint32_t argb1, uint32_t argb2)
+std::optional<QBrush> GradientBrush(const QRectF& r, int32_t mode, uint32_t argb1, uint32_t argb2)
 {
-    if (pic.isNull() || mode < 0 || mode > 3)
-        return;
-    const QRectF r = GradientRectForMode(QRectF(0, 0, pic.width(), pic.height()), mode, 1.0f, true);
+    if (mode < 0 || mode > 3 || !(r.width() > 0.0) || !(r.height() > 0.0))
+        return std::nullopt;
     // The gradient runs across the unit square and is stretched over the rectangle, so that the
     // diagonal modes join opposite corners whatever the aspect ratio.
     static const QPointF Ends[4][2] = {
@@ -51,9 +50,20 @@ void FillGradientBackground(QImage& pic, int32_t mode, uint32_t argb1, uint32_t 
     g.setColorAt(1, render::QColorFromArgb(argb2));
     g.setSpread(QGradient::ReflectSpread); // the flipped tiling past the brush rectangle
     QBrush brush(g);
-    brush.setTransform(QTransform::fromScale(r.width(), r.height()) * QTransform::fromTranslate(r.x(), r.y()));
+    brush.setTransform(QTransform(r.width(), 0, 0, r.height(), r.x(), r.y()));
+    return brush;
+}
+
+void FillGradientBackground(QImage& pic, int32_t mode, uint32_t argb1, uint32_t argb2)
+{
+    if (pic.isNull() || mode < 0 || mode > 3)
+        return;
+    const QRectF r = GradientRectForMode(QRectF(0, 0, pic.width(), pic.height()), mode, 1.0f, true);
+    const std::optional<QBrush> brush = GradientBrush(r, mode, argb1, argb2);
+    if (!brush)
+        return;
     QPainter p(&pic);
-    p.fillRect(QRectF(0, 0, pic.width(), pic.height()), brush);
+    p.fillRect(QRectF(0, 0, pic.width(), pic.height()), *brush);
 }
 
 } // namespace basGdiPlus

@@ -8,7 +8,6 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QLinearGradient>
 #include <QPainter>
 
 #include <optional>
@@ -40,23 +39,6 @@ QImage MirroredTile(const QByteArray& bytes)
     }
     cachedBytes = bytes;
     return cachedTile;
-}
-
-// A two-colour gradient over r in one of the four directions, mirrored beyond r. The diagonals
-// run corner to corner of r: colour1 at the top left (mode 2) or top right (mode 3) corner.
-std::optional<QBrush> GradientBrush(const QRectF& r, int mode, uint32_t colour1, uint32_t colour2)
-{
-    if (!(r.width() > 0.0) || !(r.height() > 0.0))
-        return std::nullopt;
-    static const QPointF ends[4][2] = {{{0, 0}, {1, 0}}, {{0, 0}, {0, 1}}, {{0, 0}, {1, 1}}, {{1, 0}, {0, 1}}};
-    QLinearGradient gradient(ends[mode][0], ends[mode][1]);
-    gradient.setColorAt(0.0, QColor::fromRgba(colour1));
-    gradient.setColorAt(1.0, QColor::fromRgba(colour2));
-    gradient.setSpread(QGradient::ReflectSpread);
-    QBrush brush(gradient);
-    // Drawn in the unit square and mapped onto r, so that diagonals follow r's corners.
-    brush.setTransform(QTransform(r.width(), 0, 0, r.height(), r.x(), r.y()));
-    return brush;
 }
 
 std::optional<QBrush> FillBrush(int pattern, const QRectF& rect, const TextFillContext& fill, uint32_t colour1,
