@@ -529,13 +529,9 @@ void FrmMain::RemovePhotos(const QList<int>& listIndices)
         const int64_t i = item + 1;
         if (i < 1 || i > p.NowI)
             continue;
-        ForEachPhotoArray(p, [i](auto& arr) {
-            for (int64_t k = i; k < arr.Upper(); ++k)
-                arr[k] = arr[k + 1];
-        });
+        ForEachPhotoArray(p, [i](auto& arr) { basPubicSubs::RemoveAt(arr, i); });
         p.ImgList.removeAt(item);
         --p.NowI;
-        ResizePhotoArrays(p, p.NowI);
     }
     model_.Editor.CurrentPhoto = p.NowI > 0 ? 1 : 0;
     model_.Editor.LastDrawnPhoto = 0;
