@@ -1,7 +1,10 @@
 #include "project/ProjectFilesNumbers.h"
 
-#include "platform/Rounding.h"
 #include "project/ProjectFilesValues.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace basPubicSubs {
 
@@ -15,20 +18,28 @@ QString SingleToText(float value)
 
 QString ValidateNumberText(const QString& text, const QString& defaultText)
 {
+    // A number a single cannot hold gets the default as well.
+    auto asSingle = [](const QString& t) -> std::optional<double> {
+        const auto number = projectvalues::ParseNumericText(t);
+        if (!number || !std::isfinite(*number) || std::fabs(*number) > std::numeric_limits<float>::max())
+            return std::nullopt;
+        return number;
+    };
     QString t = text;
     if (t.isEmpty())
         t = defaultText;
     else if (t.endsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('0')) || t.startsWith(QLatin1Char('.')))
         t = defaultText;
-    auto number = projectvalues::ParseNumericText(t);
+    auto number = asSingle(t);
     if (!number) {
         t = defaultText;
-        number = projectvalues::ParseNumericText(t);
+        number = asSingle(t);
         if (!number)
             return t;
     }
-    const float single = static_cast<float>(*number);
-    const double rounded = static_cast<double>(platform::RoundHalfEven(static_cast<double>(single * 1000.0f))) / 1000.0;
+    // Rounded in double: the thousandfold of a large single does not fit a whole-number type.
+    const double single = static_cast<float>(*number);
+    const double rounded = std::nearbyint(single * 1000.0) / 1000.0;
     return SingleToText(static_cast<float>(rounded));
 }
 

@@ -133,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, NumberText,
                          ::testing::Values(NumberCase{"", "8"}, NumberCase{"0.5", "8"}, NumberCase{".5", "8"},
                                            NumberCase{"05", "8"}, NumberCase{"5-", "8"}, NumberCase{"abc", "8"},
                                            NumberCase{"3.5", "3.5"}, NumberCase{"12.3456", "12.346"},
-                                           NumberCase{"-4", "-4"}, NumberCase{"10", "10"}, NumberCase{" 7 ", "7"}));
+                                           NumberCase{"-4", "-4"}, NumberCase{"10", "10"}, NumberCase{" 7 ", "7"},
+                                           NumberCase{"99999999999999999999", "1E+20"}, NumberCase{"1e39", "8"},
+                                           NumberCase{"-1e39", "8"}, NumberCase{"1e400", "8"}));
 
 struct LongCase {
     platform::PropValue value;
