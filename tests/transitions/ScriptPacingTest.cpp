@@ -1,0 +1,117 @@
+// Pacing of every transition script: progress values stay within each phase's budget, never run
+// backwards, and bring the last frame close to the end of the budget; tiny previews still end.
+#include "RecordingSink.h"
+#include "ScriptCases.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using transitions::TransGeometry;
+
+struct Size {
+    int w, h, screen;
+};
+
+RecordingSink Record(const ScriptCase& c, const Size& s)
+{
+    TransGeometry g;
+    g.width = s.w, g.height = s.h, g.screenWidthPx = s.screen;
+    RecordingSink sink;
+    c.play(g, c.variant, sink);
+    return sink;
+}
+
+class ScriptPacing : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptPacing, ProgressStaysWithinTheBudgetAndReachesItsEnd)
+{
+    const Size sizes[] = {{96, 72, 1024}, {101, 75, 1024}, {700, 525, 1920}, {1024, 768, 2560}, {1920, 1080, 2560}};
+    for (const Size& s : sizes) {
+        SCOPED_TRACE(testing::Message() << s.w << " x " << s.h);
+        const RecordingSink rec = Record(GetParam(), s);
+        ASSERT_FALSE(rec.frames.empty());
+        int budgetSum = 0;
+        for (int b : rec.budgets)
+            budgetSum += b;
+        EXPECT_EQ(budgetSum, 1000);
+        double last = 0;
+        for (size_t i = 0; i < rec.frames.size(); ++i) {
+            const RecordedFrame& f = rec.frames[i];
+            ASSERT_GE(f.phase, 1) << "a frame before the phase started";
+            const bool phaseEnds = i + 1 == rec.frames.size() || rec.frames[i + 1].phase != f.phase;
+            if (i > 0 && rec.frames[i - 1].phase != f.phase)
+                last = 0;
+            if (!f.paced)
+                continue;
+            EXPECT_GE(f.progress, last) << "frame " << i;
+            EXPECT_LE(f.progress, 1.0) << "frame " << i << " would wait past the budget";
+            last = f.progress;
+            if (phaseEnds) {
+                EXPECT_GE(f.progress, 0.75) << "phase " << f.phase << " ends far before its budget";
+            }
+        }
+        EXPECT_GE(last, 0.75);
+    }
+}
+
+TEST_P(ScriptPacing, TinyPreviewsEnd)
+{
+    const Size sizes[] = {{1, 1, 1024}, {2, 2, 1024}, {9, 7, 1024}, {19, 14, 1024}, {50, 50, 1024}, {3, 60, 1024}};
+    for (const Size& s : sizes) {
+        SCOPED_TRACE(testing::Message() << s.w << " x " << s.h);
+        const RecordingSink rec = Record(GetParam(), s); // the recorder throws on a runaway loop
+        EXPECT_LT(rec.frames.size(), 2000u);
+    }
+}
+
+TEST_P(ScriptPacing, EmptyTargetPlaysNothing)
+{
+    const RecordingSink rec = Record(GetParam(), {0, 0, 1024});
+    EXPECT_TRUE(rec.frames.empty());
+    EXPECT_EQ(rec.stills, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ScriptPacing, ::testing::ValuesIn(AllScriptCases()),
+                         [](const auto& info) { return info.param.name + std::to_string(info.param.variant); });
+
+// The focus zoom's phases mirror each other: same frame count, insets growing then shrinking
+// back to the uncropped new picture; small previews whose step rounds to 0 still zoom.
+TEST(FocusZoomInsets, PhasesMirrorAtEverySize)
+{
+    const Size sizes[] = {{96, 72, 1024}, {101, 75, 1024}, {50, 50, 1024}, {40, 30, 1024}, {1024, 768, 1024}, {150, 150, 1024}};
+    for (const Size& s : sizes) {
+        SCOPED_TRACE(testing::Message() << s.w << " x " << s.h);
+        TransGeometry g;
+        g.width = s.w, g.height = s.h;
+        RecordingSink rec;
+        transitions::PlayFocusZoom(g, 100, rec);
+        std::vector<transitions::SpriteDraw> one, two;
+        for (const RecordedFrame& f : rec.frames) {
+            ASSERT_EQ(f.draws.size(), 1u);
+            (f.phase == 1 ? one : two).push_back(f.draws[0]);
+        }
+        ASSERT_EQ(one.size(), two.size());
+        ASSERT_GE(one.size(), 2u);
+        for (size_t k = 0; k < one.size(); ++k) {
+            const auto& a = one[k];
+            const auto& b = two[two.size() - 1 - k];
+            EXPECT_EQ(a.which, 1);
+            EXPECT_EQ(b.which, 2);
+            EXPECT_EQ(a.srcX, b.srcX);
+            EXPECT_EQ(a.srcY, b.srcY);
+            EXPECT_GT(a.srcW, 0);
+            EXPECT_GT(a.srcH, 0);
+            if (k > 0) {
+                EXPECT_GT(a.srcX + a.srcY, one[k - 1].srcX + one[k - 1].srcY);
+            }
+        }
+        EXPECT_EQ(one.front().srcX, 0);
+        EXPECT_EQ(two.back().srcX, 0);
+        EXPECT_EQ(two.back().srcY, 0);
+        EXPECT_EQ(two.back().srcW, s.w);
+        EXPECT_FALSE(rec.frames[one.size() - 1].paced) << "the deepest old frame has no wait";
+    }
+}
+
+} // namespace
