@@ -6,6 +6,7 @@
 #include "render/PictureDraw.h"
 #include "render/PictureLoad.h"
 #include "ui/FilePreviewRules.h"
+#include "ui/Theme.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -64,6 +65,7 @@ FrmDlg::FrmDlg(AppModel& model, QWidget* parent) : QWidget(parent), model_(model
             ListIcon_Click();
     });
 
+    basPubicSubs::ApplySystemFont(*this, model_.Env);
     hide();
     setGeometry(-10000, -10000, 100, 100);
 }
