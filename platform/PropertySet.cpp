@@ -2,8 +2,13 @@
 
 #include "platform/ByteReader.h"
 
+#include <QHashFunctions>
+#include <QStringEncoder>
+
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace platform {
 
@@ -32,94 +37,302 @@ QString ValueToText(const PropValue& v)
     return {};
 }
 
-void PropertySet::Index(const QString& key, uint32_t position)
-{
-    KeyState& state = index_[key];
-    if (state.count++ == 0)
-        state.cursor = position;
-    else
-        nextOfKey_[state.last] = position;
-    state.last = position;
-}
-
-void PropertySet::Write(const QString& key, PropValue value)
-{
-    // An image holds at most 4 GB and every entry at least 6 bytes, so positions fit 32 bits.
-    const auto position = static_cast<uint32_t>(entries_.size());
-    entries_.push_back({key, std::move(value)});
-    nextOfKey_.push_back(NoEntry);
-    Index(entries_.back().key, position);
-}
-
-std::optional<PropValue> PropertySet::Read(const QString& key)
-{
-    auto it = index_.find(key);
-    if (it == index_.end())
-        return std::nullopt;
-    KeyState& state = *it;
-    const uint32_t pos = state.cursor;
-    if (nextOfKey_[pos] != NoEntry)
-        state.cursor = nextOfKey_[pos];
-    return entries_[pos].value;
-}
-
-int PropertySet::CountOf(const QString& key) const
-{
-    auto it = index_.find(key);
-    return it == index_.end() ? 0 : static_cast<int>(it->count);
-}
-
 namespace {
 
-void PutU32(QByteArray& out, uint32_t v)
+uint32_t LoadU32(const char* p)
 {
-    char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
-    out.append(b, 4);
+    const auto* b = reinterpret_cast<const uint8_t*>(p);
+    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
 }
 
-void PutBlob(QByteArray& out, const QByteArray& data)
+char* PutU32(char* p, uint32_t v)
 {
-    PutU32(out, static_cast<uint32_t>(data.size()));
-    out.append(data);
+    for (int i = 0; i < 4; ++i)
+        p[i] = char((v >> (8 * i)) & 0xFF);
+    return p + 4;
+}
+
+bool IsAscii(QStringView s)
+{
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+bool HasLoneSurrogate(QStringView s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            ++i;
+        else if (s[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+// A text about to be stored as a u32 byte count and its UTF-8, exactly as QString::toUtf8
+// encodes it, written without a string of its own where it can be.
+class StoredText {
+public:
+    explicit StoredText(QStringView s) : text_(s), ascii_(IsAscii(s))
+    {
+        if (!ascii_ && HasLoneSurrogate(s))
+            utf8_ = s.toUtf8(); // how lone surrogates are written is Qt's choice
+    }
+    explicit StoredText(QLatin1StringView s) : latin1_(s), ascii_(IsAscii(s)), fromLatin1_(true)
+    {
+        if (!ascii_)
+            utf8_ = QString(s).toUtf8();
+    }
+    // At most this many bytes, the count included.
+    qsizetype MaxSize() const
+    {
+        if (!utf8_.isNull())
+            return 4 + utf8_.size();
+        const qsizetype n = fromLatin1_ ? latin1_.size() : text_.size();
+        return 4 + (ascii_ ? n : 3 * n);
+    }
+    char* Put(char* out) const
+    {
+        if (!utf8_.isNull()) {
+            out = PutU32(out, static_cast<uint32_t>(utf8_.size()));
+            return std::copy_n(utf8_.constData(), utf8_.size(), out);
+        }
+        if (fromLatin1_) {
+            out = PutU32(out, static_cast<uint32_t>(latin1_.size()));
+            return std::copy_n(latin1_.data(), latin1_.size(), out);
+        }
+        if (ascii_) {
+            out = PutU32(out, static_cast<uint32_t>(text_.size()));
+            for (const QChar c : text_)
+                *out++ = char(c.unicode());
+            return out;
+        }
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        char* end = encoder.appendToBuffer(out + 4, text_);
+        PutU32(out, static_cast<uint32_t>(end - out - 4));
+        return end;
+    }
+
+private:
+    static bool IsAscii(QLatin1StringView s)
+    {
+        for (const char c : s)
+            if (uint8_t(c) >= 0x80)
+                return false;
+        return true;
+    }
+    static bool IsAscii(QStringView s) { return platform::IsAscii(s); }
+
+    QStringView text_;
+    QLatin1StringView latin1_;
+    bool ascii_ = true;
+    bool fromLatin1_ = false;
+    QByteArray utf8_;
+};
+
+uint32_t KeyHash(QByteArrayView key)
+{
+    return static_cast<uint32_t>(qHashBits(key.data(), static_cast<size_t>(key.size()), QHashSeed::globalSeed()));
 }
 
 } // namespace
 
-QByteArray PropertySet::Contents() const
+template <class Key>
+void PropertySet::Append(const Key& key, const PropValue& value)
 {
-    QByteArray out;
-    out.append(char(Marker0));
-    out.append(char(Marker1));
-    out.append(char(FormatVersion & 0xFF));
-    out.append(char(FormatVersion >> 8));
-    PutU32(out, 0); // length, patched below
-    for (const Entry& e : entries_) {
-        PutBlob(out, e.key.toUtf8());
-        out.append(char(static_cast<uint8_t>(TypeOf(e.value))));
-        switch (TypeOf(e.value)) {
-        case PropType::Long: PutU32(out, static_cast<uint32_t>(std::get<int32_t>(e.value))); break;
-        case PropType::Single: {
-            uint32_t bits = 0;
-            const float f = std::get<float>(e.value);
-            std::memcpy(&bits, &f, sizeof bits);
-            PutU32(out, bits);
-            break;
+    const PropType type = TypeOf(value);
+    std::optional<StoredText> text;
+    qsizetype valueSize = 4;
+    switch (type) {
+    case PropType::String: valueSize = text.emplace(std::get<QString>(value)).MaxSize(); break;
+    case PropType::Bytes: valueSize = 4 + std::get<QByteArray>(value).size(); break;
+    case PropType::Boolean: valueSize = 1; break;
+    case PropType::Integer: valueSize = 2; break;
+    case PropType::Long:
+    case PropType::Single: break;
+    }
+    const qsizetype start = image_.isEmpty() ? HeaderSize : image_.size();
+    const qsizetype most = start + key.MaxSize() + 1 + valueSize;
+    // Offsets are 32-bit like the image's own length field.
+    if (static_cast<uint64_t>(most) > std::numeric_limits<uint32_t>::max())
+        throw std::bad_alloc();
+    if (image_.capacity() < most)
+        image_.reserve(std::max(most, 2 * image_.capacity()));
+    image_.resize(most);
+    char* out = image_.data();
+    if (start == HeaderSize) {
+        out[0] = char(Marker0);
+        out[1] = char(Marker1);
+        out[2] = char(FormatVersion & 0xFF);
+        out[3] = char(FormatVersion >> 8);
+    }
+    out = key.Put(out + start);
+    *out++ = char(static_cast<uint8_t>(type));
+    switch (type) {
+    case PropType::Long: out = PutU32(out, static_cast<uint32_t>(std::get<int32_t>(value))); break;
+    case PropType::Single: {
+        uint32_t bits = 0;
+        const float f = std::get<float>(value);
+        std::memcpy(&bits, &f, sizeof bits);
+        out = PutU32(out, bits);
+        break;
+    }
+    case PropType::String: out = text->Put(out); break;
+    case PropType::Boolean: *out++ = char(std::get<bool>(value) ? 1 : 0); break;
+    case PropType::Integer: {
+        const auto v = static_cast<uint16_t>(std::get<int16_t>(value));
+        *out++ = char(v & 0xFF);
+        *out++ = char(v >> 8);
+        break;
+    }
+    case PropType::Bytes: {
+        const QByteArray& bytes = std::get<QByteArray>(value);
+        out = PutU32(out, static_cast<uint32_t>(bytes.size()));
+        out = std::copy_n(bytes.constData(), bytes.size(), out);
+        break;
+    }
+    }
+    const qsizetype end = out - image_.constData();
+    PutU32(image_.data() + 4, static_cast<uint32_t>(end));
+    image_.resize(end);
+    at_.push_back(static_cast<uint32_t>(start));
+}
+
+void PropertySet::Write(const QString& key, const PropValue& value) { Append(StoredText(key), value); }
+
+void PropertySet::Write(QLatin1StringView key, const PropValue& value) { Append(StoredText(key), value); }
+
+QByteArrayView PropertySet::KeyAt(size_t i) const
+{
+    const char* p = image_.constData() + at_[i];
+    return {p + 4, static_cast<qsizetype>(LoadU32(p))};
+}
+
+PropType PropertySet::TypeAt(size_t i) const
+{
+    const QByteArrayView key = KeyAt(i);
+    return static_cast<PropType>(static_cast<uint8_t>(*key.end()));
+}
+
+PropValue PropertySet::ValueAt(size_t i) const
+{
+    const QByteArrayView key = KeyAt(i);
+    const char* v = key.end() + 1;
+    switch (static_cast<PropType>(static_cast<uint8_t>(*key.end()))) {
+    case PropType::Long: return static_cast<int32_t>(LoadU32(v));
+    case PropType::Single: {
+        const uint32_t bits = LoadU32(v);
+        float f = 0;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
+    case PropType::String: return QString::fromUtf8(v + 4, static_cast<qsizetype>(LoadU32(v)));
+    case PropType::Boolean: return *v == 1;
+    case PropType::Integer: return static_cast<int16_t>(uint16_t(uint8_t(v[0])) | (uint16_t(uint8_t(v[1])) << 8));
+    case PropType::Bytes: return QByteArray(v + 4, static_cast<qsizetype>(LoadU32(v)));
+    }
+    return {};
+}
+
+void PropertySet::Rehash(size_t buckets) const
+{
+    table_.assign(buckets, 0);
+    const size_t mask = buckets - 1;
+    for (size_t k = 0; k < keys_.size(); ++k) {
+        size_t b = keys_[k].hash & mask;
+        while (table_[b] != 0)
+            b = (b + 1) & mask;
+        table_[b] = static_cast<uint32_t>(k + 1);
+    }
+}
+
+void PropertySet::UpdateIndex() const
+{
+    if (indexed_ == at_.size())
+        return;
+    nextOfKey_.resize(at_.size(), NoEntry);
+    for (; indexed_ < at_.size(); ++indexed_) {
+        const auto position = static_cast<uint32_t>(indexed_);
+        const QByteArrayView key = KeyAt(indexed_);
+        const uint32_t hash = KeyHash(key);
+        if ((keys_.size() + 1) * 2 > table_.size())
+            Rehash(std::max<size_t>(64, table_.size() * 2));
+        const size_t mask = table_.size() - 1;
+        size_t b = hash & mask;
+        for (; table_[b] != 0; b = (b + 1) & mask) {
+            KeyState& state = keys_[table_[b] - 1];
+            if (state.hash == hash && KeyAt(state.last) == key) {
+                nextOfKey_[state.last] = position;
+                state.last = position;
+                ++state.count;
+                break;
+            }
         }
-        case PropType::String: PutBlob(out, std::get<QString>(e.value).toUtf8()); break;
-        case PropType::Boolean: out.append(char(std::get<bool>(e.value) ? 1 : 0)); break;
-        case PropType::Integer: {
-            const auto v = static_cast<uint16_t>(std::get<int16_t>(e.value));
-            out.append(char(v & 0xFF));
-            out.append(char(v >> 8));
-            break;
-        }
-        case PropType::Bytes: PutBlob(out, std::get<QByteArray>(e.value)); break;
+        if (table_[b] == 0) {
+            keys_.push_back({hash, position, position, 1});
+            table_[b] = static_cast<uint32_t>(keys_.size());
         }
     }
-    const auto len = static_cast<uint32_t>(out.size());
-    for (int i = 0; i < 4; ++i)
-        out[4 + i] = char((len >> (8 * i)) & 0xFF);
-    return out;
+}
+
+PropertySet::KeyState* PropertySet::Find(QByteArrayView key) const
+{
+    UpdateIndex();
+    if (table_.empty())
+        return nullptr;
+    const uint32_t hash = KeyHash(key);
+    const size_t mask = table_.size() - 1;
+    for (size_t b = hash & mask; table_[b] != 0; b = (b + 1) & mask) {
+        KeyState& state = keys_[table_[b] - 1];
+        if (state.hash == hash && KeyAt(state.last) == key)
+            return &state;
+    }
+    return nullptr;
+}
+
+PropertySet::KeyState* PropertySet::Find(const QString& key) const
+{
+    char ascii[128];
+    if (key.size() <= static_cast<qsizetype>(sizeof ascii) && IsAscii(key)) {
+        for (qsizetype i = 0; i < key.size(); ++i)
+            ascii[i] = char(key[i].unicode());
+        return Find(QByteArrayView(ascii, key.size()));
+    }
+    return Find(QByteArrayView(key.toUtf8()));
+}
+
+std::optional<PropValue> PropertySet::Read(const QString& key)
+{
+    KeyState* state = Find(key);
+    if (!state)
+        return std::nullopt;
+    const uint32_t pos = state->cursor;
+    if (nextOfKey_[pos] != NoEntry)
+        state->cursor = nextOfKey_[pos];
+    return ValueAt(pos);
+}
+
+bool PropertySet::Contains(const QString& key) const { return Find(key) != nullptr; }
+
+int PropertySet::CountOf(const QString& key) const
+{
+    const KeyState* state = Find(key);
+    return state ? static_cast<int>(state->count) : 0;
+}
+
+QByteArray PropertySet::Contents() const
+{
+    if (!image_.isEmpty())
+        return image_;
+    QByteArray header(HeaderSize, '\0');
+    header[0] = char(Marker0);
+    header[1] = char(Marker1);
+    header[2] = char(FormatVersion & 0xFF);
+    header[3] = char(FormatVersion >> 8);
+    header[4] = char(HeaderSize);
+    return header;
 }
 
 std::optional<uint32_t> ImageLength(const QByteArray& header)
@@ -211,6 +424,53 @@ PropValue Decode(const RawEntry& e)
 
 } // namespace
 
+bool IsCanonicalUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    const auto* end = p + bytes.size();
+    if (bytes.size() >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        return false; // QString::fromUtf8 drops a leading byte order mark
+    auto in = [](uint8_t b, uint8_t lo, uint8_t hi) { return b >= lo && b <= hi; };
+    while (p < end) {
+        if (end - p >= 8) {
+            uint64_t eight = 0;
+            std::memcpy(&eight, p, 8);
+            if ((eight & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const uint8_t b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        // Well-formed sequences: the second byte's range depends on the lead byte.
+        int tail = 0;
+        uint8_t lo = 0x80, hi = 0xBF;
+        if (in(b, 0xC2, 0xDF))
+            tail = 1;
+        else if (in(b, 0xE0, 0xEF)) {
+            tail = 2;
+            lo = b == 0xE0 ? 0xA0 : 0x80;
+            hi = b == 0xED ? 0x9F : 0xBF;
+        } else if (in(b, 0xF0, 0xF4)) {
+            tail = 3;
+            lo = b == 0xF0 ? 0x90 : 0x80;
+            hi = b == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (end - p <= tail || !in(p[1], lo, hi))
+            return false;
+        for (int k = 2; k <= tail; ++k)
+            if (!in(p[k], 0x80, 0xBF))
+                return false;
+        p += tail + 1;
+    }
+    return true;
+}
+
 bool PropertySet::SetContents(const QByteArray& image)
 {
     if (image.size() < HeaderSize || uint8_t(image[0]) != Marker0 || uint8_t(image[1]) != Marker1)
@@ -221,33 +481,43 @@ bool PropertySet::SetContents(const QByteArray& image)
     const char* body = image.constData() + HeaderSize;
     const uint64_t bodySize = length - HeaderSize;
 
-    // A first pass checks every entry and counts them without decoding anything, so that the
-    // second allocates once and cannot fail half-way.
+    // One pass checks every entry and notes where it starts, decoding nothing.
+    std::vector<uint32_t> at;
+    bool canonical = true;
     RawEntry raw;
-    size_t count = 0;
-    for (ByteReader r(body, bodySize); r.Remaining() > 0; ++count)
+    for (ByteReader r(body, bodySize); r.Remaining() > 0;) {
+        at.push_back(static_cast<uint32_t>(HeaderSize + r.Position()));
         if (!NextEntry(r, raw))
             return false;
+        canonical = canonical && IsCanonicalUtf8(QByteArrayView(raw.key, raw.keySize)) &&
+                    (raw.type != PropType::String || IsCanonicalUtf8(QByteArrayView(raw.blob, raw.blobSize)));
+    }
+
+    if (!canonical) {
+        // Keys and texts that are not plain UTF-8 are stored the way they read back as text, so
+        // that keys compare and write back as before.
+        PropertySet parsed;
+        for (ByteReader r(body, bodySize); r.Remaining() > 0;) {
+            NextEntry(r, raw);
+            parsed.Write(QString::fromUtf8(raw.key, raw.keySize), Decode(raw));
+        }
+        *this = std::move(parsed);
+        return true;
+    }
 
     PropertySet parsed;
-    parsed.entries_.reserve(count);
-    parsed.nextOfKey_.assign(count, NoEntry);
-    parsed.index_.reserve(static_cast<qsizetype>(count));
-    for (ByteReader r(body, bodySize); r.Remaining() > 0;) {
-        NextEntry(r, raw);
-        const auto position = static_cast<uint32_t>(parsed.entries_.size());
-        parsed.entries_.push_back({QString::fromUtf8(raw.key, raw.keySize), Decode(raw)});
-        parsed.Index(parsed.entries_.back().key, position);
+    if (!at.empty()) {
+        parsed.image_ = image.size() == length ? image : image.left(length);
+        if (uint8_t(image[2]) != (FormatVersion & 0xFF) || uint8_t(image[3]) != (FormatVersion >> 8)) {
+            parsed.image_[2] = char(FormatVersion & 0xFF);
+            parsed.image_[3] = char(FormatVersion >> 8);
+        }
     }
+    parsed.at_ = std::move(at);
     *this = std::move(parsed);
     return true;
 }
 
-void PropertySet::Clear()
-{
-    entries_.clear();
-    nextOfKey_.clear();
-    index_.clear();
-}
+void PropertySet::Clear() { *this = PropertySet(); }
 
 } // namespace platform

@@ -11,10 +11,17 @@
 //          value: Long i32 | Single f32 | String u32 count + UTF-8 | Boolean u8 (0/1) |
 //                 Integer i16 | Byte array u32 count + bytes
 // A key may hold several entries; successive reads of it give them in stored order.
+//
+// The set is kept as that image itself plus one offset per entry: writing appends to the image,
+// parsing checks it and shares the caller's bytes, and values are decoded only when read. The key
+// index behind Read, Contains and CountOf is built on the first such call, so that a set that is
+// only written, or walked in order, never pays for it.
 #include <QByteArray>
-#include <QHash>
+#include <QByteArrayView>
+#include <QLatin1StringView>
 #include <QString>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -37,48 +44,107 @@ public:
         PropValue value;
     };
 
+    // The entries in stored order, each decoded when it is looked at.
+    class EntryList {
+    public:
+        class iterator {
+        public:
+            using iterator_category = std::input_iterator_tag;
+            using value_type = Entry;
+            using difference_type = std::ptrdiff_t;
+            using pointer = void;
+            using reference = Entry;
+            iterator(const PropertySet* set, size_t at) : set_(set), at_(at) {}
+            Entry operator*() const { return (*set_).EntryAt(at_); }
+            iterator& operator++()
+            {
+                ++at_;
+                return *this;
+            }
+            bool operator==(const iterator& o) const { return at_ == o.at_; }
+
+        private:
+            const PropertySet* set_;
+            size_t at_;
+        };
+        explicit EntryList(const PropertySet* set) : set_(set) {}
+        size_t size() const { return set_->Count(); }
+        bool empty() const { return set_->Count() == 0; }
+        Entry operator[](size_t i) const { return set_->EntryAt(i); }
+        iterator begin() const { return {set_, 0}; }
+        iterator end() const { return {set_, set_->Count()}; }
+
+    private:
+        const PropertySet* set_;
+    };
+
     static constexpr uint8_t Marker0 = 0x93;
     static constexpr uint8_t Marker1 = 0xB2;
     static constexpr uint16_t FormatVersion = 1;
     static constexpr int HeaderSize = 8;
 
     // Appends one entry under key (an existing key gains another entry).
-    void Write(const QString& key, PropValue value);
+    void Write(const QString& key, const PropValue& value);
+    // The same for a key given as Latin-1 text, which costs no string of its own.
+    void Write(QLatin1StringView key, const PropValue& value);
 
     // The key's next entry: entries of a repeated key come one per read in stored order, and the
     // last one keeps answering once they are used up. Absent keys give nullopt.
     std::optional<PropValue> Read(const QString& key);
-    bool Contains(const QString& key) const { return index_.contains(key); }
+    bool Contains(const QString& key) const;
     int CountOf(const QString& key) const;
 
-    // The serialised image.
+    // The serialised image (shares the set's bytes, no copy).
     QByteArray Contents() const;
     // Replaces the content by a parsed image. The image may be followed by other bytes (packages);
     // it is refused (false, content unchanged) when its marker, length or any entry does not fit.
     bool SetContents(const QByteArray& image);
 
     void Clear();
-    bool IsEmpty() const { return entries_.empty(); }
-    const std::vector<Entry>& Entries() const { return entries_; }
+    bool IsEmpty() const { return at_.empty(); }
+    EntryList Entries() const { return EntryList(this); }
+
+    // Entry i in stored order, for walking the set without the key index: its key's UTF-8 bytes,
+    // its type and its value. i must be below Count().
+    size_t Count() const { return at_.size(); }
+    QByteArrayView KeyAt(size_t i) const;
+    PropType TypeAt(size_t i) const;
+    PropValue ValueAt(size_t i) const;
+    Entry EntryAt(size_t i) const { return {QString::fromUtf8(KeyAt(i)), ValueAt(i)}; }
 
 private:
-    // The entries of one key are chained through nextOfKey_, so that a key costs no allocation
-    // of its own.
     struct KeyState {
+        uint32_t hash = 0;
         uint32_t cursor = 0; // the entry the next read answers
         uint32_t last = 0;
         uint32_t count = 0;
     };
     static constexpr uint32_t NoEntry = 0xFFFFFFFF;
 
-    void Index(const QString& key, uint32_t position);
+    template <class Key>
+    void Append(const Key& key, const PropValue& value);
+    // The key index, brought up to date with every entry written since it was last used.
+    void UpdateIndex() const;
+    KeyState* Find(QByteArrayView key) const;
+    KeyState* Find(const QString& key) const;
+    void Rehash(size_t buckets) const;
 
-    std::vector<Entry> entries_;
-    std::vector<uint32_t> nextOfKey_; // per entry: the key's following entry, or NoEntry
-    QHash<QString, KeyState> index_;
+    QByteArray image_;          // header and entries; empty while the set holds nothing
+    std::vector<uint32_t> at_;  // per entry: offset of its key count in image_
+
+    // Built on demand: keys_ per distinct key, table_ open addressing over keys_ (0 = free,
+    // else key number + 1), nextOfKey_ per entry chaining the entries of one key.
+    mutable std::vector<KeyState> keys_;
+    mutable std::vector<uint32_t> table_;
+    mutable std::vector<uint32_t> nextOfKey_;
+    mutable size_t indexed_ = 0;
 };
 
 // Reads the length field of an image's header; nullopt when fewer than 8 bytes.
 std::optional<uint32_t> ImageLength(const QByteArray& header);
+
+// True when bytes are exactly what QString::fromUtf8 followed by toUtf8 gives back: well-formed
+// UTF-8 that does not start with a byte order mark.
+bool IsCanonicalUtf8(QByteArrayView bytes);
 
 } // namespace platform

@@ -7,6 +7,8 @@
 #include "project/model/AppModel.h"
 #include "project/model/ModelDefaults.h"
 
+#include <QHash>
+
 using platform::PropValue;
 using projectkeys::ReadAs;
 using projectkeys::WriteWhen;
@@ -46,18 +48,111 @@ bool Apply(const PropValue* v, T& field, ReadAs how, Convert convert, T missing)
     return true;
 }
 
+// The list keys "Name(i)" of the table below: a project of thousands of photos holds hundreds of
+// thousands of them, so they are found by walking the set once instead of one lookup per key.
+constexpr int ListNameCount = 25;
+constexpr QLatin1StringView kListNames[ListNameCount] = {
+    QLatin1StringView("MusicNames"), QLatin1StringView("SongDuration"), QLatin1StringView("LyricFiles"),
+    QLatin1StringView("ImgNames"), QLatin1StringView("SlideDuration"), QLatin1StringView("ImgPosX"),
+    QLatin1StringView("ImgPosY"), QLatin1StringView("ImgCaption"), QLatin1StringView("CapPosX"),
+    QLatin1StringView("CapPosY"), QLatin1StringView("CapPosW"), QLatin1StringView("CapPosH"),
+    QLatin1StringView("ImgHeadline"), QLatin1StringView("HeadPosX"), QLatin1StringView("HeadPosY"),
+    QLatin1StringView("HeadPosW"), QLatin1StringView("HeadPosH"), QLatin1StringView("HeadDynamicStyle"),
+    QLatin1StringView("HeadSize"), QLatin1StringView("HeadPattern"), QLatin1StringView("HeadBorder"),
+    QLatin1StringView("HeadStyle"), QLatin1StringView("HeadStartColor"), QLatin1StringView("HeadEndColor"),
+    QLatin1StringView("HeadBorderColor")};
+
+// Splits key as exactly the text Indexed(name, i) gives for a name of the table and i >= 1.
+bool ParseListKey(QByteArrayView key, int& name, int64_t& index)
+{
+    const char* k = key.data();
+    const qsizetype size = key.size();
+    if (size < 4 || k[size - 1] != ')')
+        return false;
+    qsizetype open = size - 2;
+    int64_t value = 0;
+    int64_t scale = 1;
+    for (; open > 0 && k[open] >= '0' && k[open] <= '9'; --open) {
+        if (scale > 1000000000)
+            return false; // more than ten digits: beyond any count
+        value += (k[open] - '0') * scale;
+        scale *= 10;
+    }
+    if (open <= 0 || k[open] != '(' || open == size - 2 || k[open + 1] == '0' || value > 0x7FFFFFFF)
+        return false;
+    for (int n = 0; n < ListNameCount; ++n) {
+        const QLatin1StringView candidate = kListNames[n];
+        if (candidate.size() == open && candidate.back() == k[open - 1] && candidate.front() == k[0] &&
+            std::equal(k, k + open, candidate.data())) {
+            name = n;
+            index = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The keys that are not list keys, each with its entries in stored order, read one entry per
+// read the way PropertySet::Read answers them. A project holds about two hundred of them.
+class OtherKeys {
+public:
+    explicit OtherKeys(const platform::PropertySet& bag) : bag_(bag)
+    {
+        int name = 0;
+        int64_t index = 0;
+        for (size_t e = 0; e < bag.Count(); ++e) {
+            const QByteArrayView key = bag.KeyAt(e);
+            if (ParseListKey(key, name, index))
+                continue;
+            const auto ordinal = static_cast<uint32_t>(entries_.size());
+            entries_.push_back(static_cast<uint32_t>(e));
+            next_.push_back(NoEntry);
+            auto it = keys_.find(key);
+            if (it == keys_.end()) {
+                keys_.insert(key, {ordinal, ordinal});
+            } else {
+                next_[it->last] = ordinal;
+                it->last = ordinal;
+            }
+        }
+    }
+
+    std::optional<PropValue> Read(const QString& key)
+    {
+        const QByteArray utf8 = key.toUtf8();
+        auto it = keys_.find(QByteArrayView(utf8));
+        if (it == keys_.end())
+            return std::nullopt;
+        const uint32_t at = it->cursor;
+        if (next_[at] != NoEntry)
+            it->cursor = next_[at];
+        return bag_.ValueAt(entries_[at]);
+    }
+
+private:
+    static constexpr uint32_t NoEntry = 0xFFFFFFFF;
+    struct Chain {
+        uint32_t cursor;
+        uint32_t last;
+    };
+    const platform::PropertySet& bag_;
+    std::vector<uint32_t> entries_; // per other entry: its place in the set
+    std::vector<uint32_t> next_;    // per other entry: the next entry of its key
+    QHash<QByteArrayView, Chain> keys_;
+};
+
 // Reads the settings keys of one set; the first failing required key makes the whole read fail.
 class BagReader {
 public:
-    explicit BagReader(platform::PropertySet& bag) : bag_(bag) {}
+    explicit BagReader(const platform::PropertySet& bag) : keys_(bag) {}
 
     bool Failed() const { return failed_; }
     void Fail() { failed_ = true; }
-    std::optional<PropValue> Value(const QString& key) { return bag_.Read(key); }
+    std::optional<PropValue> Value(const QString& key) { return keys_.Read(key); }
     // The value as text, "" when missing (how GetPackValue answers).
     QString TextOf(const QString& key)
     {
-        const auto v = bag_.Read(key);
+        const auto v = keys_.Read(key);
         return v ? projectvalues::ToText(*v) : QString();
     }
 
@@ -66,7 +161,7 @@ public:
     {
         if (how == ReadAs::NotRead)
             return;
-        const auto v = bag_.Read(key);
+        const auto v = keys_.Read(key);
         if (!Apply(v ? &*v : nullptr, field, how, convert, missing))
             failed_ = true;
     }
@@ -88,12 +183,11 @@ public:
     void Single(const QString& key, float& value, ReadAs how) { Field<float>(key, value, how, projectvalues::ToSingle, 0.0f); }
 
 private:
-    platform::PropertySet& bag_;
+    OtherKeys keys_;
     bool failed_ = false;
 };
 
-// The list keys "Name(i)", found in one pass over the set instead of one lookup per key (a
-// project of thousands of photos holds hundreds of thousands of them).
+// The first entry of each list key Name(i) with 1 <= i <= its list's count.
 class ListIndex {
 public:
     enum Name {
@@ -103,78 +197,48 @@ public:
         HeadBorder, HeadStyle, HeadStartColor, HeadEndColor, HeadBorderColor,
         NameCount
     };
+    static_assert(NameCount == ListNameCount);
 
     ListIndex(const platform::PropertySet& bag, int32_t songs, int32_t lyrics, int32_t photos) : bag_(bag)
     {
         for (int k = 0; k < NameCount; ++k) {
             const int32_t count = k <= SongDuration ? songs : k == LyricFiles ? lyrics : photos;
-            at_[k].assign(static_cast<size_t>(count) + 1, -1);
+            at_[k].assign(static_cast<size_t>(count) + 1, NoEntry);
         }
-        const auto& entries = bag.Entries();
-        for (size_t e = 0; e < entries.size(); ++e) {
-            int name = 0;
-            int32_t index = 0;
-            if (!Parse(entries[e].key, name, index))
+        int name = 0;
+        int64_t index = 0;
+        for (size_t e = 0; e < bag.Count(); ++e) {
+            if (!ParseListKey(bag.KeyAt(e), name, index) || index > static_cast<int64_t>(at_[name].size()) - 1)
                 continue;
-            int64_t& slot = at_[name][static_cast<size_t>(index)];
-            if (slot < 0) // a repeated key answers its first entry first
-                slot = static_cast<int64_t>(e);
+            uint32_t& slot = at_[name][static_cast<size_t>(index)];
+            if (slot == NoEntry) // a repeated key answers its first entry first
+                slot = static_cast<uint32_t>(e);
         }
     }
 
-    // The value of Name(i), or null when the set has no such key.
-    const PropValue* Value(Name name, int32_t i) const
+    // The value of Name(i), or nullopt when the set has no such key.
+    std::optional<PropValue> Value(Name name, int32_t i) const
     {
-        const int64_t e = at_[name][static_cast<size_t>(i)];
-        return e < 0 ? nullptr : &bag_.Entries()[static_cast<size_t>(e)].value;
+        const uint32_t e = at_[name][static_cast<size_t>(i)];
+        return e == NoEntry ? std::nullopt : std::optional<PropValue>(bag_.ValueAt(e));
     }
     QString Text(Name name, int32_t i) const
     {
-        const PropValue* v = Value(name, i);
+        const auto v = Value(name, i);
         return v ? projectvalues::ToText(*v) : QString();
     }
 
 private:
-    // Exactly the text Indexed(name, i) gives for a name of the table and 1 <= i <= its count.
-    bool Parse(const QString& key, int& name, int32_t& index) const
-    {
-        const qsizetype open = key.indexOf(QLatin1Char('('));
-        if (open <= 0 || !key.endsWith(QLatin1Char(')')) || key.size() - open < 3 || key[open + 1] == QLatin1Char('0'))
-            return false;
-        int64_t value = 0;
-        for (qsizetype c = open + 1; c < key.size() - 1; ++c) {
-            const QChar ch = key[c];
-            if (ch < QLatin1Char('0') || ch > QLatin1Char('9') || value > 0x7FFFFFFF)
-                return false;
-            value = value * 10 + (ch.unicode() - '0');
-        }
-        const QStringView head = QStringView(key).left(open);
-        for (int k = 0; k < NameCount; ++k) {
-            if (head.size() == kNames[k].size() && head == kNames[k]) {
-                if (value > static_cast<int64_t>(at_[k].size()) - 1)
-                    return false;
-                name = k;
-                index = static_cast<int32_t>(value);
-                return true;
-            }
-        }
-        return false;
-    }
-
-    static constexpr QLatin1StringView kNames[NameCount] = {
-        QLatin1StringView("MusicNames"), QLatin1StringView("SongDuration"), QLatin1StringView("LyricFiles"),
-        QLatin1StringView("ImgNames"), QLatin1StringView("SlideDuration"), QLatin1StringView("ImgPosX"),
-        QLatin1StringView("ImgPosY"), QLatin1StringView("ImgCaption"), QLatin1StringView("CapPosX"),
-        QLatin1StringView("CapPosY"), QLatin1StringView("CapPosW"), QLatin1StringView("CapPosH"),
-        QLatin1StringView("ImgHeadline"), QLatin1StringView("HeadPosX"), QLatin1StringView("HeadPosY"),
-        QLatin1StringView("HeadPosW"), QLatin1StringView("HeadPosH"), QLatin1StringView("HeadDynamicStyle"),
-        QLatin1StringView("HeadSize"), QLatin1StringView("HeadPattern"), QLatin1StringView("HeadBorder"),
-        QLatin1StringView("HeadStyle"), QLatin1StringView("HeadStartColor"), QLatin1StringView("HeadEndColor"),
-        QLatin1StringView("HeadBorderColor")};
-
+    static constexpr uint32_t NoEntry = 0xFFFFFFFF;
     const platform::PropertySet& bag_;
-    std::vector<int64_t> at_[NameCount];
+    std::vector<uint32_t> at_[NameCount];
 };
+
+template <class T, class Convert>
+bool Apply(const std::optional<PropValue>& v, T& field, ReadAs how, Convert convert, T missing)
+{
+    return Apply(v ? &*v : nullptr, field, how, convert, missing);
+}
 
 // A list count: non-negative and not more than the set could hold (each entry writes a key).
 std::optional<int32_t> ReadCount(BagReader& reader, const QString& key, int entries)
@@ -194,7 +258,7 @@ struct StagedLists {
 
 bool ReadLists(AppModel& m, BagReader& reader, const TextStyle& styles, StagedLists& out)
 {
-    const int entries = static_cast<int>(m.PropBag.Entries().size());
+    const int entries = static_cast<int>(m.PropBag.Count());
     const auto nowI = ReadCount(reader, QStringLiteral("NowI"), entries);
     const auto nowM = ReadCount(reader, QStringLiteral("NowM"), entries);
     const auto lyricCount = ReadCount(reader, QStringLiteral("LyricFilesCount"), entries);

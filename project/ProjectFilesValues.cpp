@@ -83,6 +83,8 @@ std::optional<bool> ToBool(const platform::PropValue& v)
 
 std::optional<int32_t> ToLong(const platform::PropValue& v)
 {
+    if (const auto* l = std::get_if<int32_t>(&v))
+        return *l; // most stored values already are Longs
     const auto number = ToNumber(v);
     if (!number)
         return std::nullopt;

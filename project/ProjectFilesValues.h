@@ -5,6 +5,7 @@
 #include "platform/PropertySet.h"
 
 #include <QString>
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -31,5 +32,24 @@ inline QString Indexed(const QString& name, int64_t i)
     key.append(name).append(QLatin1Char('(')).append(QLatin1StringView(digits, end - digits)).append(QLatin1Char(')'));
     return key;
 }
+
+// The same key as Latin-1 text on the stack, for writers that store many of them.
+class IndexedKey {
+public:
+    IndexedKey(QLatin1StringView name, int64_t i)
+    {
+        const qsizetype n = std::min<qsizetype>(name.size(), sizeof text_ - 24);
+        std::copy_n(name.data(), n, text_);
+        text_[n] = '(';
+        char* end = std::to_chars(text_ + n + 1, text_ + sizeof text_ - 1, i).ptr;
+        *end++ = ')';
+        size_ = end - text_;
+    }
+    operator QLatin1StringView() const { return QLatin1StringView(text_, size_); }
+
+private:
+    char text_[64];
+    qsizetype size_ = 0;
+};
 
 } // namespace projectvalues

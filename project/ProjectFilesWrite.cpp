@@ -7,7 +7,8 @@
 
 using projectkeys::ReadAs;
 using projectkeys::WriteWhen;
-using projectvalues::Indexed;
+using projectvalues::IndexedKey;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -78,45 +79,45 @@ void WriteListKeys(AppModel& m)
         songs.LyricFiles.Erase();
     }
 
-    bag.Write(QStringLiteral("NowI"), p.NowI);
-    bag.Write(QStringLiteral("NowM"), songs.NowM);
-    bag.Write(QStringLiteral("LyricFilesCount"), songs.LyricFilesCount);
+    bag.Write("NowI"_L1, p.NowI);
+    bag.Write("NowM"_L1, songs.NowM);
+    bag.Write("LyricFilesCount"_L1, songs.LyricFilesCount);
     for (int32_t i = 1; i <= songs.NowM; ++i) {
-        bag.Write(Indexed(QStringLiteral("MusicNames"), i), songs.MusicList.value(i - 1));
-        bag.Write(Indexed(QStringLiteral("SongDuration"), i), songs.SongDuration.Value(i));
+        bag.Write(IndexedKey("MusicNames"_L1, i), songs.MusicList.value(i - 1));
+        bag.Write(IndexedKey("SongDuration"_L1, i), songs.SongDuration.Value(i));
     }
     for (int32_t i = 1; i <= songs.LyricFilesCount; ++i)
-        bag.Write(Indexed(QStringLiteral("LyricFiles"), i), songs.LyricFiles[i]);
+        bag.Write(IndexedKey("LyricFiles"_L1, i), songs.LyricFiles[i]);
 
     for (int32_t i = 1; i <= p.NowI; ++i) {
-        bag.Write(Indexed(QStringLiteral("ImgNames"), i), p.ImgNames.Value(i));
+        bag.Write(IndexedKey("ImgNames"_L1, i), p.ImgNames.Value(i));
         if (p.SlideDuration.Value(i) > 0.0f)
-            bag.Write(Indexed(QStringLiteral("SlideDuration"), i), p.SlideDuration.Value(i));
+            bag.Write(IndexedKey("SlideDuration"_L1, i), p.SlideDuration.Value(i));
         if (p.ImgPosX.Value(i) != 0)
-            bag.Write(Indexed(QStringLiteral("ImgPosX"), i), p.ImgPosX.Value(i));
+            bag.Write(IndexedKey("ImgPosX"_L1, i), p.ImgPosX.Value(i));
         if (p.ImgPosY.Value(i) != 0)
-            bag.Write(Indexed(QStringLiteral("ImgPosY"), i), p.ImgPosY.Value(i));
+            bag.Write(IndexedKey("ImgPosY"_L1, i), p.ImgPosY.Value(i));
         if (!p.ImgCaption.Value(i).isEmpty()) {
-            bag.Write(Indexed(QStringLiteral("ImgCaption"), i), p.ImgCaption.Value(i));
-            bag.Write(Indexed(QStringLiteral("CapPosX"), i), p.CapPosX.Value(i));
-            bag.Write(Indexed(QStringLiteral("CapPosY"), i), p.CapPosY.Value(i));
-            bag.Write(Indexed(QStringLiteral("CapPosW"), i), p.CapPosW.Value(i));
-            bag.Write(Indexed(QStringLiteral("CapPosH"), i), p.CapPosH.Value(i));
+            bag.Write(IndexedKey("ImgCaption"_L1, i), p.ImgCaption.Value(i));
+            bag.Write(IndexedKey("CapPosX"_L1, i), p.CapPosX.Value(i));
+            bag.Write(IndexedKey("CapPosY"_L1, i), p.CapPosY.Value(i));
+            bag.Write(IndexedKey("CapPosW"_L1, i), p.CapPosW.Value(i));
+            bag.Write(IndexedKey("CapPosH"_L1, i), p.CapPosH.Value(i));
         }
         if (!p.ImgHeadline.Value(i).isEmpty()) {
-            bag.Write(Indexed(QStringLiteral("ImgHeadline"), i), p.ImgHeadline.Value(i));
-            bag.Write(Indexed(QStringLiteral("HeadPosX"), i), p.HeadPosX.Value(i));
-            bag.Write(Indexed(QStringLiteral("HeadPosY"), i), p.HeadPosY.Value(i));
-            bag.Write(Indexed(QStringLiteral("HeadPosW"), i), p.HeadPosW.Value(i));
-            bag.Write(Indexed(QStringLiteral("HeadPosH"), i), p.HeadPosH.Value(i));
-            bag.Write(Indexed(QStringLiteral("HeadDynamicStyle"), i), p.HeadDynamicStyle.Value(i));
-            bag.Write(Indexed(QStringLiteral("HeadSize"), i), p.HeadSize.Value(i));
-            bag.Write(Indexed(QStringLiteral("HeadPattern"), i), p.HeadPattern.Value(i));
-            bag.Write(Indexed(QStringLiteral("HeadBorder"), i), p.HeadBorder.Value(i));
-            bag.Write(Indexed(QStringLiteral("HeadStyle"), i), p.HeadStyle.Value(i));
-            bag.Write(Indexed(QStringLiteral("HeadStartColor"), i), static_cast<int32_t>(p.HeadStartColor.Value(i)));
-            bag.Write(Indexed(QStringLiteral("HeadEndColor"), i), static_cast<int32_t>(p.HeadEndColor.Value(i)));
-            bag.Write(Indexed(QStringLiteral("HeadBorderColor"), i), static_cast<int32_t>(p.HeadBorderColor.Value(i)));
+            bag.Write(IndexedKey("ImgHeadline"_L1, i), p.ImgHeadline.Value(i));
+            bag.Write(IndexedKey("HeadPosX"_L1, i), p.HeadPosX.Value(i));
+            bag.Write(IndexedKey("HeadPosY"_L1, i), p.HeadPosY.Value(i));
+            bag.Write(IndexedKey("HeadPosW"_L1, i), p.HeadPosW.Value(i));
+            bag.Write(IndexedKey("HeadPosH"_L1, i), p.HeadPosH.Value(i));
+            bag.Write(IndexedKey("HeadDynamicStyle"_L1, i), p.HeadDynamicStyle.Value(i));
+            bag.Write(IndexedKey("HeadSize"_L1, i), p.HeadSize.Value(i));
+            bag.Write(IndexedKey("HeadPattern"_L1, i), p.HeadPattern.Value(i));
+            bag.Write(IndexedKey("HeadBorder"_L1, i), p.HeadBorder.Value(i));
+            bag.Write(IndexedKey("HeadStyle"_L1, i), p.HeadStyle.Value(i));
+            bag.Write(IndexedKey("HeadStartColor"_L1, i), static_cast<int32_t>(p.HeadStartColor.Value(i)));
+            bag.Write(IndexedKey("HeadEndColor"_L1, i), static_cast<int32_t>(p.HeadEndColor.Value(i)));
+            bag.Write(IndexedKey("HeadBorderColor"_L1, i), static_cast<int32_t>(p.HeadBorderColor.Value(i)));
         }
     }
 }

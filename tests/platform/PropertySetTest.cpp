@@ -163,3 +163,163 @@ TEST(PropertySet, SurvivesMutatedImages)
     }
     EXPECT_GT(accepted, 0); // some mutations only touch values
 }
+
+namespace {
+
+// An image of one entry whose key is the given bytes and whose String value is the same bytes.
+QByteArray ImageWithRawKeyAndText(const QByteArray& bytes)
+{
+    QByteArray body;
+    auto u32 = [&body](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            body.append(char((v >> (8 * i)) & 0xFF));
+    };
+    u32(uint32_t(bytes.size()));
+    body.append(bytes);
+    body.append(char(3));
+    u32(uint32_t(bytes.size()));
+    body.append(bytes);
+    QByteArray image("\x93\xB2\x01\x00\x00\x00\x00\x00", 8);
+    image.append(body);
+    const auto len = uint32_t(image.size());
+    for (int i = 0; i < 4; ++i)
+        image[4 + i] = char((len >> (8 * i)) & 0xFF);
+    return image;
+}
+
+} // namespace
+
+// Keys and texts are kept as the bytes they read back as text: whatever UTF-8 the validator
+// passes untouched must be exactly what Qt gives back, and the rest is stored the way Qt decodes it.
+TEST(PropertySet, KeysAndTextsReadAsQtDecodesThem)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"ascii", "Key"},
+        {"chinese", "图片"},
+        {"four-byte", "\xF0\x9F\x98\x80"},
+        {"highest code point", "\xF4\x8F\xBF\xBF"},
+        {"noncharacter", "\xEF\xBF\xBE"},
+        {"nul inside", QByteArray("a\0b", 3)},
+        {"byte order mark first", "\xEF\xBB\xBFKey"},
+        {"byte order mark later", "K\xEF\xBB\xBF"},
+        {"overlong", "\xC0\xAF"},
+        {"overlong three", "\xE0\x80\xAF"},
+        {"encoded surrogate", "\xED\xA0\x80"},
+        {"beyond the last code point", "\xF4\x90\x80\x80"},
+        {"cut sequence", "\xE5\x9B"},
+        {"stray continuation", "a\x80"},
+        {"invalid lead", "\xFF\xFE"},
+        {"long ascii then bad", "abcdefghijklmnop\xC3"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.bytes);
+        EXPECT_EQ(platform::IsCanonicalUtf8(c.bytes), text.toUtf8() == c.bytes) << c.name;
+        PropertySet bag;
+        ASSERT_TRUE(bag.SetContents(ImageWithRawKeyAndText(c.bytes))) << c.name;
+        EXPECT_EQ(bag.CountOf(text), 1) << c.name;
+        EXPECT_EQ(std::get<QString>(*bag.Read(text)), text) << c.name;
+        PropertySet written;
+        written.Write(text, text);
+        EXPECT_EQ(bag.Contents(), written.Contents()) << c.name;
+    }
+
+    // Random short byte strings, mostly from the bytes that start or continue sequences.
+    uint32_t seed = 99;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    const uint8_t pool[] = {0x41, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC1, 0xC2, 0xDF, 0xE0,
+                            0xED, 0xEE, 0xEF, 0xBB, 0xF0, 0xF4, 0xF5, 0xFF, 0x00, 0x7F};
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray bytes;
+        const int n = 1 + static_cast<int>(next() % 6);
+        for (int i = 0; i < n; ++i)
+            bytes.append(char(pool[(next() >> 8) % sizeof pool]));
+        ASSERT_EQ(platform::IsCanonicalUtf8(bytes), QString::fromUtf8(bytes).toUtf8() == bytes) << bytes.toHex().constData();
+    }
+}
+
+TEST(PropertySet, TwoKeysThatDecodeAlikeAreOneKey)
+{
+    // Both invalid bytes read as U+FFFD, so the image holds one key with two entries.
+    QByteArray image = ImageWithRawKeyAndText("\xFF");
+    const QByteArray second = ImageWithRawKeyAndText("\xFE").mid(8);
+    image.append(second);
+    const auto len = uint32_t(image.size());
+    for (int i = 0; i < 4; ++i)
+        image[4 + i] = char((len >> (8 * i)) & 0xFF);
+    PropertySet bag;
+    ASSERT_TRUE(bag.SetContents(image));
+    EXPECT_EQ(bag.CountOf(QString(QChar(0xFFFD))), 2);
+    EXPECT_EQ(bag.Entries().size(), 2u);
+}
+
+TEST(PropertySet, LatinOneKeysAndOddTextsAreWrittenAsTheirQStrings)
+{
+    QString lone = QStringLiteral("a");
+    lone.append(QChar(0xD800)); // a lone surrogate: written however Qt writes it
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {{"ascii", "NowI"}, {"latin-1", QString::fromLatin1("caf\xE9")}, {"lone surrogate", lone}, {"empty", ""}};
+    for (const auto& c : cases) {
+        const QByteArray latin1 = c.text.toLatin1();
+        PropertySet viaString;
+        PropertySet viaLatin1;
+        viaString.Write(c.text, c.text);
+        viaLatin1.Write(QString::fromLatin1(latin1), c.text);
+        PropertySet viaView;
+        viaView.Write(QLatin1StringView(latin1), c.text);
+        EXPECT_EQ(viaView.Contents(), viaLatin1.Contents()) << c.name;
+        EXPECT_EQ(viaString.Contents().mid(8 + 4 + c.text.toUtf8().size() + 1 + 4), c.text.toUtf8()) << c.name;
+    }
+}
+
+TEST(PropertySet, WritesVersionOneWhateverTheImageSaid)
+{
+    PropertySet bag;
+    bag.Write("K", int32_t{1});
+    QByteArray image = bag.Contents();
+    image[2] = char(7);
+    image[3] = char(9);
+    PropertySet back;
+    ASSERT_TRUE(back.SetContents(image));
+    EXPECT_EQ(back.Contents(), bag.Contents());
+}
+
+TEST(PropertySet, ParsedSetsTakeNewEntriesInTheirTurn)
+{
+    PropertySet bag;
+    bag.Write("K", int32_t{1});
+    bag.Write("K", int32_t{2});
+    PropertySet back;
+    ASSERT_TRUE(back.SetContents(bag.Contents()));
+    EXPECT_EQ(std::get<int32_t>(*back.Read("K")), 1);
+    back.Write("K", int32_t{3});
+    back.Write("New", QStringLiteral("n"));
+    EXPECT_TRUE(back.Contains("New"));
+    for (int want : {2, 3, 3})
+        EXPECT_EQ(std::get<int32_t>(*back.Read("K")), want);
+    EXPECT_EQ(back.CountOf("K"), 3);
+    // The image written after the parse is the parsed one with the new entries behind it.
+    PropertySet same;
+    for (int v : {1, 2, 3})
+        same.Write("K", int32_t{v});
+    same.Write("New", QStringLiteral("n"));
+    EXPECT_EQ(back.Contents(), same.Contents());
+}
+
+TEST(PropertySet, ManyKeysAreAllFound)
+{
+    // Enough keys to grow the index several times, read back in another order.
+    PropertySet bag;
+    for (int i = 0; i < 5000; ++i)
+        bag.Write(QStringLiteral("Key(%1)").arg(i), int32_t{i});
+    PropertySet back;
+    ASSERT_TRUE(back.SetContents(bag.Contents()));
+    for (int i = 4999; i >= 0; i -= 7)
+        ASSERT_EQ(std::get<int32_t>(*back.Read(QStringLiteral("Key(%1)").arg(i))), i);
+    EXPECT_FALSE(back.Contains("Key(5000)"));
+    EXPECT_EQ(back.Count(), 5000u);
+}

@@ -147,6 +147,34 @@ TEST(ProjectReader, RestoresWhatWasSaved)
     EXPECT_EQ(t.Songs.ListLyricFile, QStringList({"/music/a.lrc"}));
 }
 
+// The reader walks the set once; that must not depend on the order the writer keeps, and a key
+// stored twice still answers its first entry.
+TEST(ProjectReader, FindsKeysInAnyOrderAndTakesTheFirstOfARepeatedKey)
+{
+    AppModel saved = SavedProject();
+    PropertySet reordered;
+    const auto entries = saved.PropBag.Entries();
+    for (size_t i = entries.size(); i-- > 0;)
+        reordered.Write(entries[i].key, entries[i].value);
+    reordered.Write("TitleText(1)", QStringLiteral("later"));
+    reordered.Write("ImgCaption(1)", QStringLiteral("later"));
+    reordered.Write("ImgNames(2)", QStringLiteral("/later.jpg"));
+    reordered.Write("SongDuration(2)", 1.0f);
+    AppModel straight = FreshTarget();
+    straight.PropBag = saved.PropBag;
+    ASSERT_TRUE(LoadProjectFromBag(straight));
+    AppModel t = FreshTarget();
+    t.PropBag = reordered;
+    ASSERT_TRUE(LoadProjectFromBag(t));
+    EXPECT_EQ(t.Settings, straight.Settings);
+    EXPECT_EQ(t.Styles, straight.Styles);
+    EXPECT_EQ(t.Rects, straight.Rects);
+    EXPECT_EQ(t.Photos.ImgList, straight.Photos.ImgList);
+    EXPECT_EQ(t.Photos.ImgCaption[1], "海边的日落");
+    EXPECT_EQ(t.Songs.SongDuration[2], 60.0f);
+    EXPECT_EQ(t.Songs.ListLyricFile, straight.Songs.ListLyricFile);
+}
+
 TEST(ProjectReader, GivesPhotosWithoutTextsTheirScreenRectangles)
 {
     AppModel saved = SavedProject();
