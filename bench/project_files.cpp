@@ -1,12 +1,23 @@
-// Saving and opening a project of 10,000 photos, each with a caption and a headline.
+// Saving and opening a project of 10,000 photos, each with a caption and a headline, each beside
+// its floor in the same run: reading the file's bytes for opening, writing them with fsync and
+// rename for saving. "ratio" is the figure to read; the times alone depend on the machine's load.
+#include "BenchSupport.h"
 #include "project/ProjectFiles.h"
 #include "project/PropertyBagFiles.h"
 #include "project/model/AppModel.h"
 #include "project/model/ModelDefaults.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,11 +48,53 @@ AppModel BigProject(const QString& appDir)
     return m;
 }
 
-double PeakMegabytes()
+// A "Vm...:" figure of /proc/self/status in megabytes.
+double StatusMegabytes(const char* field)
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_maxrss) / 1024.0;
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    double kb = 0;
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0)
+            kb = std::atof(line + n + 1);
+    std::fclose(f);
+    return kb / 1024.0;
+}
+
+// How far the resident size rose above where it stood while run() ran.
+template <typename F>
+double PeakRiseMegabytes(F run)
+{
+    malloc_trim(0);
+    FILE* f = std::fopen("/proc/self/clear_refs", "w");
+    if (f) {
+        std::fputs("5", f); // restarts the peak at the present size
+        std::fclose(f);
+    }
+    const double before = StatusMegabytes("VmRSS:");
+    run();
+    return StatusMegabytes("VmHWM:") - before;
+}
+
+bool OpenInto(AppModel& t, const QString& path)
+{
+    t.Editor.IsSettingsOnlyLoad = false;
+    return basPropertyBag::LoadBagFromFile(t, path) && LoadProjectFromBag(t) && t.Photos.NowI == kPhotos;
+}
+
+// The floor of saving: the bytes written to a new file, made durable and renamed over the old.
+bool WriteSyncRename(const QByteArray& bytes, const QString& path)
+{
+    const QByteArray tmp = QFile::encodeName(path + ".tmp");
+    const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool ok = ::write(fd, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    return ok && ::rename(tmp.constData(), QFile::encodeName(path).constData()) == 0;
 }
 
 void BM_SaveProject(benchmark::State& state)
@@ -49,33 +102,66 @@ void BM_SaveProject(benchmark::State& state)
     QTemporaryDir dir;
     AppModel m = BigProject(dir.path() + "/");
     const QString path = dir.filePath("big.kvx");
+    const QString floorPath = dir.filePath("floor.kvx");
+    StoreProjectToBag(m);
+    const QByteArray bytes = m.PropBag.Contents();
+    m.PropBag.Clear();
+    FloorPairs pairs;
     for (auto _ : state) {
-        StoreProjectToBag(m);
-        benchmark::DoNotOptimize(basPropertyBag::SaveBagToFile(m, path));
+        bool ok = true;
+        pairs.Work([&] {
+            StoreProjectToBag(m);
+            ok = basPropertyBag::SaveBagToFile(m, path);
+        });
+        pairs.Floor([&] { ok = WriteSyncRename(bytes, floorPath) && ok; });
+        if (!ok)
+            state.SkipWithError("the project was not saved");
+        pairs.EndPair(state);
     }
+    pairs.Report(state);
     state.counters["file_MB"] = static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0);
-    state.counters["peak_RSS_MB"] = PeakMegabytes();
 }
-BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 void BM_OpenProject(benchmark::State& state)
 {
     QTemporaryDir dir;
-    AppModel m = BigProject(dir.path() + "/");
     const QString path = dir.filePath("big.kvx");
-    StoreProjectToBag(m);
-    basPropertyBag::SaveBagToFile(m, path);
-    for (auto _ : state) {
-        AppModel t;
-        t.Editor.IsSettingsOnlyLoad = false;
-        if (!basPropertyBag::LoadBagFromFile(t, path) || !LoadProjectFromBag(t) || t.Photos.NowI != kPhotos)
-            state.SkipWithError("the project did not load");
-        benchmark::DoNotOptimize(t.Photos.NowI);
+    {
+        AppModel m = BigProject(dir.path() + "/");
+        StoreProjectToBag(m);
+        basPropertyBag::SaveBagToFile(m, path);
     }
-    state.counters["peak_RSS_MB"] = PeakMegabytes();
+    const double fileMegabytes = static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    const double rise = PeakRiseMegabytes([&] {
+        AppModel t;
+        OpenInto(t, path);
+    });
+    FloorPairs pairs;
+    for (auto _ : state) {
+        bool ok = true;
+        pairs.Work([&] {
+            AppModel t;
+            ok = OpenInto(t, path);
+            benchmark::DoNotOptimize(t.Photos.NowI);
+        });
+        pairs.Floor([&] {
+            QFile f(path);
+            const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            benchmark::DoNotOptimize(bytes.constData());
+            ok = ok && bytes.size() > 0;
+        });
+        if (!ok)
+            state.SkipWithError("the project did not load");
+        pairs.EndPair(state);
+    }
+    pairs.Report(state);
+    state.counters["file_MB"] = fileMegabytes;
+    state.counters["peak_rise_MB"] = rise;
+    state.counters["peak_per_file"] = rise / fileMegabytes;
 }
-BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarks<QCoreApplication>(argc, argv); }
