@@ -1,10 +1,12 @@
 #pragma once
 // What the editor is doing right now: locks, modes, the current file and selection.
+#include "project/model/CanvasDragState.h"
 #include "project/model/PreviewCacheKey.h"
 
 #include <QString>
 
-// The photo's rectangle on the canvas in scale mode 1 (the hidden shape the canvas shows and drags).
+// A rectangle outline on the canvas: the photo in scale mode 1 (ShapePhotoPos) or the text
+// being edited (ShapeTextPos).
 struct PhotoShape {
     float Left = 0;
     float Top = 0;
@@ -35,6 +37,8 @@ struct EditorState {
     int SourcePhotoIndex = 0;    // the photo last rendered into PicSource
     PreviewCacheKey PreviewKey;  // settings of the last composition
     PhotoShape ShapePhotoPos;    // the photo in scale mode 1, screen pixels until converted
+    PhotoShape ShapeTextPos;     // the edited text's rectangle, canvas pixels
+    CanvasDragState Drag;        // the canvas pointer handlers' state
     int TransitionPictureNo = 1;
     bool IsIconDialog = false;
     int HeadlineLineHeight = 0;  // one headline line in screen pixels
