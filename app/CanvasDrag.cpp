@@ -48,9 +48,17 @@ int32_t CanvasDrag::ToScreen(float canvasValue, int screenPixels, float canvasPi
 bool CanvasDrag::IsTextLive(const CanvasInputs& in) const
 {
     const ProjectSettings& s = m_.Settings;
+    auto storePhotoRect = [&](VbArray<int32_t>& px, VbArray<int32_t>& py, VbArray<int32_t>& pw, VbArray<int32_t>& ph) {
+        if (!photo || !px.InRange(cur) || !py.InRange(cur) || !pw.InRange(cur) || !ph.InRange(cur))
+            return;
+        px[cur] = x;
+        py[cur] = y;
+        pw[cur] = w;
+        ph[cur] = h;
+    };
     switch (in.VisiblePanel) {
-    case CaptionPanel: return !in.CaptionEmpty;
-    case HeadlinePanel: return !in.HeadlineEmpty;
+    case CaptionPanel: storePhotoRect(p.CapPosX, p.CapPosY, p.CapPosW, p.CapPosH); break;
+    case HeadlinePanel: storePhotoRect(p.HeadPosX, p.HeadPosY, p.HeadPosW, p.HeadPosH); break;
     case LyricPanel: return !m_.Songs.ListLyricFile.isEmpty();
     case TitlePanel: return (!in.OpeningEmpty && s.EnableOpening) || (!in.EndingEmpty && s.EnableEnding);
     default: return false;
