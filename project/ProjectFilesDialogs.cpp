@@ -32,10 +32,12 @@ bool SaveProjectToFile(AppModel& m, const QString& path)
     return basPropertyBag::SaveBagToFile(m, path);
 }
 
+// Any path that names a file counts here, however short ("/a.kvx"); the open command has its
+// own length test before it calls this.
 bool ResaveProject(AppModel& m, bool onlyIfExists)
 {
     const QString path = m.Editor.CurrentProjectFile;
-    if (path.size() <= SetPathLength || (onlyIfExists && !QFileInfo(path).isFile())) {
+    if (path.isEmpty() || (onlyIfExists && !QFileInfo(path).isFile())) {
         m.PropBag.Clear();
         return false;
     }

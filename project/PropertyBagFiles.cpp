@@ -311,12 +311,16 @@ bool LoadFramePackages(AppModel& model)
             c.reset();
         }
         model.PropBag = platform::PropertySet();
-        // A damaged package, or one without frames, counts as absent.
-        if (!c || c->sizes.Count() == 0)
+        // A damaged package counts as absent; a sound index without frames still counts as a
+        // package, so the frame list offers no test frame beside it.
+        if (!c)
             continue;
 
         const int64_t count = c->sizes.Count();
         ft.FramePkgBagLen[n] = c->bagLength;
+        ft.HasFramePackages = true;
+        if (count == 0)
+            continue;
         total += count;
         ft.FramePkgNo.ReDimPreserve(total);
         ft.FrameNamesCN.ReDimPreserve(total);
@@ -329,7 +333,6 @@ bool LoadFramePackages(AppModel& model)
             ft.FrameSizes[k] = c->sizes[j];
             ft.FrameOffSets[k] = c->offsets[j];
         }
-        ft.HasFramePackages = true;
     }
     return ft.HasFramePackages;
 }

@@ -148,7 +148,6 @@ TEST_F(PackageReaderTest, BadFramePackagesAreSkipped)
     const QByteArray good = Package(FramePackageKeys, {{"金色边框", "gold"}});
     Put("1.frame", Bytes({0x00, 0x00}) + good.mid(2));          // no marker
     Put("2.frame", good.left(good.size() - 2));                  // stored frame cut off
-    Put("3.frame", Package(FramePackageKeys, {}));               // no frames
     Put("4.frame", good.left(6));                                // shorter than the marker test
     Put("6.frame", Package(ImagePackageKeys, {{"a.png", "x"}})); // another kind of index
     Put("9.frame", good);
@@ -159,6 +158,24 @@ TEST_F(PackageReaderTest, BadFramePackagesAreSkipped)
     for (int n = 1; n <= 8; ++n)
         EXPECT_EQ(ft.FramePkgBagLen[n], 0) << n;
     EXPECT_EQ(ft.FramePkgBagLen[9], *platform::ImageLength(good));
+}
+
+// A sound index without frames is still a package: the list then offers no test frame.
+TEST_F(PackageReaderTest, AFramePackageWithoutFramesStillCounts)
+{
+    const QByteArray empty = Package(FramePackageKeys, {});
+    Put("3.frame", empty);
+    ASSERT_TRUE(basPropertyBag::LoadFramePackages(model_));
+    const FrameTable& ft = model_.Frames;
+    EXPECT_TRUE(ft.HasFramePackages);
+    EXPECT_EQ(ft.FrameSizes.Count(), 0);
+    EXPECT_EQ(ft.FramePkgBagLen[3], *platform::ImageLength(empty));
+
+    // Beside a package with frames the merged list holds that package's frames only.
+    Put("5.frame", Package(FramePackageKeys, {{"花边相框", "five"}}));
+    ASSERT_TRUE(basPropertyBag::LoadFramePackages(model_));
+    ASSERT_EQ(ft.FrameSizes.Upper(), 1);
+    EXPECT_EQ(ft.FramePkgNo[1], 5);
 }
 
 TEST_F(PackageReaderTest, NoFramePackagesLeavesTheTableEmpty)

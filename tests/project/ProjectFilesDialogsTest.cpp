@@ -317,6 +317,20 @@ TEST_F(ProjectDialogs, AutosaveWritesTheWholeProjectBesideTheProjects)
     EXPECT_FALSE(QFileInfo::exists(AutoSaveFilePath(one)));
 }
 
+// A short path is a path: "a.kvx" in the working folder is re-saved like any other.
+TEST_F(ProjectDialogs, ResaveTakesAShortPath)
+{
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    WriteFile("a.kvx", "old");
+    m.Editor.CurrentProjectFile = "a.kvx";
+    const bool saved = ResaveProject(m, true);
+    const QByteArray bytes = ReadFile(dir.filePath("a.kvx"));
+    QDir::setCurrent(before);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(platform::ImageLength(bytes).has_value());
+}
+
 TEST_F(ProjectDialogs, ResaveSkipsAProjectFileThatIsGone)
 {
     m.Editor.CurrentProjectFile = dir.filePath("gone.kvx");
