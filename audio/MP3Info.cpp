@@ -22,6 +22,8 @@ constexpr int64_t kBlockSize = 2048;
 constexpr int64_t kSearchSpan = 10240;
 constexpr int64_t kWindow = kSearchSpan + 2 * kBlockSize; // 14,336 bytes
 constexpr int64_t kId3v1Size = 128;
+// Counting frames walks their headers in reads of this size.
+constexpr int64_t kWalkChunk = 64 * 1024;
 
 // kbit/s by [table][index]: MPEG-1 layers I, II, III; MPEG-2/2.5 layer I; MPEG-2/2.5 layers II, III.
 constexpr int kBitRates[5][16] = {
@@ -92,6 +94,15 @@ public:
         std::memcpy(out.data(), b.constData(), static_cast<size_t>(b.size()));
     }
 
+    // The 4 bytes at off when the cache holds them; false (and nothing read) otherwise.
+    bool PeekCached(int64_t off, std::array<uint8_t, 4>& out) const
+    {
+        if (off < cacheStart_ || off + 4 > cacheStart_ + cache_.size())
+            return false;
+        std::memcpy(out.data(), cache_.constData() + (off - cacheStart_), 4);
+        return true;
+    }
+
 private:
     QByteArray RawRead(int64_t off, int64_t n)
     {
@@ -129,6 +140,7 @@ bool MP3Info::ReadMP3Info(const QString& strPath)
     firstFrameLength_ = 0;
     fileSize_ = 0;
     lastWasFF_ = false;
+    countedFrames_ = false;
     io_ = IoStats{};
 
     FileCursor file(io_);
@@ -225,8 +237,15 @@ uint32_t MP3Info::DecodeSyncSafe(const QByteArray& buf, int64_t offset)
 
 MP3Info::FrameHeader MP3Info::ReadFrameHeader(FileCursor& file, int64_t offset) const
 {
+    std::array<uint8_t, 4> raw;
+    file.Peek(offset, raw); // bytes past the end read as 0
+    return SplitFrameHeader(raw);
+}
+
+MP3Info::FrameHeader MP3Info::SplitFrameHeader(const std::array<uint8_t, 4>& raw)
+{
     FrameHeader h;
-    file.Peek(offset, h.Raw); // bytes past the end read as 0
+    h.Raw = raw;
     Bitstream bits;
     bits.SetData(h.Raw.data(), 4);
     bits.SkipBits(11);
@@ -364,6 +383,7 @@ void MP3Info::ParseStreamInfo(FileCursor& file)
     info_.MpegBytes = fileSize_ - c;
     if (FindId3v1Tag(file))
         info_.MpegBytes -= kId3v1Size;
+    const int64_t audioEnd = c + info_.MpegBytes;
 
     const QByteArray frame = file.Read(c, l1);
     if (frame.size() != l1 || l1 <= 0 || info_.SampleRate <= 0)
@@ -392,16 +412,30 @@ void MP3Info::ParseStreamInfo(FileCursor& file)
         info_.MpegBytes = bytes;
 
     info_.Frames = platform::RoundHalfEven(static_cast<double>(info_.MpegBytes) / static_cast<double>(l1));
-    // A count the header names replaces the estimate. One the data cannot hold leaves no frame
-    // figure at all rather than the estimate, which for a VBR stream is only the first frame's
-    // rate: the media layer's length then stands.
-    if (xing && (xing->Flags & 1))
+    // A count the header names replaces the estimate, which for a VBR stream is only the first
+    // frame's rate. The frames are counted instead when the header's count cannot be true, when
+    // a VBR header gives none, and when the rate changes in a stream without such a header.
+    bool count = false;
+    if (xing && (xing->Flags & 1)) {
         info_.Frames = PlausibleFrameCount(xing->Frames, h);
-    else if (info_.VbrKind == 2 && info_.Vbri.Frames > 0)
+        count = info_.Frames == 0;
+    } else if (info_.VbrKind == 2 && info_.Vbri.Frames > 0) {
         info_.Frames = PlausibleFrameCount(info_.Vbri.Frames, h);
+        count = info_.Frames == 0;
+    } else if (info_.VbrKind != 0) {
+        count = true;
+    } else if (!info_.HasInfo) {
+        count = BitRateChangesInCache(file, h);
+    }
+    if (count) {
+        // A Xing, Info or VBRI frame holds no audio.
+        const bool headerFrame = info_.VbrKind != 0 || info_.HasInfo;
+        info_.Frames = CountFrames(file, h, headerFrame ? c + l1 : c, audioEnd);
+        countedFrames_ = true;
+    }
 
     info_.Duration = static_cast<double>(info_.Frames) * SamplesPerFrame(h) / info_.SampleRate * 1000.0;
-    if (info_.VbrKind != 0 && info_.Duration > 0) {
+    if ((info_.VbrKind != 0 || (countedFrames_ && !info_.HasInfo)) && info_.Duration > 0) {
         const double rate = static_cast<double>(info_.MpegBytes) * 8.0 / info_.Duration * 1000.0;
         info_.BitRate = static_cast<int32_t>(
             std::min<double>(platform::RoundHalfEven(rate), std::numeric_limits<int32_t>::max()));
@@ -414,16 +448,70 @@ int64_t MP3Info::PlausibleByteCount(uint32_t bytes) const
     return (bytes > 0 && bytes <= fileSize_ - firstFrame_) ? bytes : 0;
 }
 
-// A frame count the data can hold at the smallest frame size of this stream; 0 when not.
-int64_t MP3Info::PlausibleFrameCount(uint32_t frames, const FrameHeader& h) const
+// The frame length at the lowest bit rate of the stream's version and layer.
+int64_t MP3Info::SmallestFrameLength(const FrameHeader& h)
 {
     FrameHeader smallest = h;
     smallest.BitRateIndex = 1;
     smallest.Padding = false;
-    const int64_t minLen = FrameLength(smallest);
+    return FrameLength(smallest);
+}
+
+// A frame count the data can hold at the smallest frame size of this stream; 0 when not.
+int64_t MP3Info::PlausibleFrameCount(uint32_t frames, const FrameHeader& h) const
+{
+    const int64_t minLen = SmallestFrameLength(h);
     if (frames == 0 || minLen <= 0)
         return 0;
     return int64_t{frames} <= (fileSize_ - firstFrame_) / minLen ? frames : 0;
+}
+
+// Frames of one stream: the same version, layer and sample rate.
+bool MP3Info::SameStream(const FrameHeader& a, const FrameHeader& b)
+{
+    return a.VersionId == b.VersionId && a.LayerBits == b.LayerBits && a.SampleRateIndex == b.SampleRateIndex;
+}
+
+// Whether the frames already read by the search change their bit rate; reads nothing more,
+// so a constant stream costs what it always did.
+bool MP3Info::BitRateChangesInCache(FileCursor& file, const FrameHeader& first) const
+{
+    std::array<uint8_t, 4> raw;
+    for (int64_t pos = firstFrame_; file.PeekCached(pos, raw);) {
+        const FrameHeader h = SplitFrameHeader(raw);
+        if (!IsValidFrameHeader(h) || !SameStream(first, h))
+            return false;
+        if (h.BitRateIndex != first.BitRateIndex)
+            return true;
+        pos += FrameLength(h);
+    }
+    return false;
+}
+
+// Counts the frames from `from` to `end` by walking their headers; the walk ends at the first
+// bytes that are not a frame of this stream (junk, a trailing tag).
+int64_t MP3Info::CountFrames(FileCursor& file, const FrameHeader& first, int64_t from, int64_t end) const
+{
+    int64_t frames = 0;
+    QByteArray chunk;
+    int64_t chunkStart = from;
+    for (int64_t pos = from; pos + 4 <= end;) {
+        if (pos + 4 > chunkStart + chunk.size()) {
+            chunk = file.Read(pos, std::min(kWalkChunk, end - pos), false);
+            chunkStart = pos;
+            if (chunk.size() < 4)
+                break;
+        }
+        std::array<uint8_t, 4> raw;
+        std::memcpy(raw.data(), chunk.constData() + (pos - chunkStart), 4);
+        const FrameHeader h = SplitFrameHeader(raw);
+        const int64_t len = FrameLength(h);
+        if (!IsValidFrameHeader(h) || !SameStream(first, h) || len <= 0)
+            break;
+        ++frames;
+        pos += len;
+    }
+    return frames;
 }
 
 bool MP3Info::ReadXingHeader(const QByteArray& frame, int64_t offset, XingHeader& out)

@@ -2,7 +2,8 @@
 // Reads an MPEG audio file once and answers the properties of its stream: where the first
 // frame lies, version, layer, channels, rates, flags, frame count and duration, taking a
 // Xing, Info or VBRI header in the first frame and an ID3v1 tag at the end into account.
-// Decodes no audio; reads the first blocks, the first frame and the tail's 3 tag bytes only.
+// Decodes no audio; reads the first blocks, the first frame and the tail's 3 tag bytes only,
+// except where the frames must be counted (their headers are then walked in large reads).
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -32,6 +33,9 @@ public:
     bool Protected() const { return info_.Protected; } // a CRC follows the header
     int16_t Emphasis() const { return info_.Emphasis; } // -1 when the header names one, else 0
     bool IsVBR() const { return info_.VbrKind != 0; }    // an Info header does not count
+    // True when the last read walked the frame headers to count them: the stream changes its
+    // bit rate without a header that counts it, or the header's count cannot be true.
+    bool CountedFrames() const { return countedFrames_; }
 
     // Reads the file; true when a first frame (confirmed by the frame after it) was found.
     bool ReadMP3Info(const QString& strPath);
@@ -111,6 +115,7 @@ private:
     static bool ReadBigEndian(const QByteArray& buf, int64_t& cursor, int bytes, uint32_t& value);
     static bool IsValidFrameHeader(const FrameHeader& h);
     FrameHeader ReadFrameHeader(FileCursor& file, int64_t offset) const;
+    static FrameHeader SplitFrameHeader(const std::array<uint8_t, 4>& raw);
     bool MatchFrameSync(uint8_t b);
     static bool MatchId3Tag(const QByteArray& header);
     static int SideInfoSize(const FrameHeader& h);
@@ -124,6 +129,10 @@ private:
     bool FindId3v1Tag(FileCursor& file) const;
     static QByteArray BytesToString(const QByteArray& buf, int64_t offset, int64_t n);
     int64_t PlausibleFrameCount(uint32_t frames, const FrameHeader& h) const;
+    static int64_t SmallestFrameLength(const FrameHeader& h);
+    bool BitRateChangesInCache(FileCursor& file, const FrameHeader& first) const;
+    int64_t CountFrames(FileCursor& file, const FrameHeader& first, int64_t from, int64_t end) const;
+    static bool SameStream(const FrameHeader& a, const FrameHeader& b);
     int64_t PlausibleByteCount(uint32_t bytes) const;
 
     StreamInfo info_;
@@ -131,5 +140,6 @@ private:
     int64_t firstFrame_ = 0;
     int64_t firstFrameLength_ = 0;
     bool lastWasFF_ = false; // the sync matcher: the byte before was 0xFF
+    bool countedFrames_ = false;
     IoStats io_;
 };

@@ -63,6 +63,9 @@ float GetMediaDuration(const QString& path, float known)
             const double m = reader.Duration() / 1000.0;
             if (m > 0 && (std::fabs(m - d) > kMp3Tolerance || m < d))
                 x = m;
+            // A count walks the whole file: let the window breathe before the next song.
+            if (reader.CountedFrames())
+                platform::PumpMessages();
         }
     }
     return platform::RoundToMilliseconds(x);

@@ -201,6 +201,12 @@ QByteArray WithXing(const char* tag, uint32_t flags, uint32_t frames, uint32_t b
     return b;
 }
 
+// 3 frames at 128 kbit/s, 5 at 320, 12 at 128: 11,475 bytes, no VBR header.
+QByteArray RateChanging()
+{
+    return Frames(kCbr, kLen, 3) + Frames(With([](Header& h) { h.BitRateIndex = 14; }), 1044, 5) + Frames(kCbr, kLen, 12);
+}
+
 QByteArray WithVbri(uint32_t bytes, uint32_t frames, uint16_t entries, uint16_t entrySize)
 {
     QByteArray b = Stream20();
@@ -219,15 +225,20 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"XingFramesOnly", [] { return WithXing("Xing", 1, 48, 8000); }, true, 48, 8340, 53211},
         StreamCase{"XingBytesOnly", [] { return WithXing("Xing", 2, 50, 8000); }, true, 19, 8000, 128947},
         StreamCase{"XingTagInWrongCase", [] { return WithXing("xing", 3, 50, 8000); }, false, 20, 8340, 128000},
-        // A frame count that is zero or that the data cannot hold leaves no duration, not a guess.
-        StreamCase{"XingFrameCountTheDataCannotHold", [] { return WithXing("Xing", 3, 0xFFFFFFFFu, 8000); }, true, 0, 8000, 128000},
-        StreamCase{"XingZeroFrameCount", [] { return WithXing("Xing", 3, 0, 8000); }, true, 0, 8000, 128000},
-        StreamCase{"InfoFrameCountTheDataCannotHold", [] { return WithXing("Info", 3, 81, 8000); }, false, 0, 8000, 128000},
+        // A frame count that is zero or that the data cannot hold is replaced by a count of the
+        // frames behind the header frame, not by a guess from the first frame's rate.
+        StreamCase{"XingFrameCountTheDataCannotHold", [] { return WithXing("Xing", 3, 0xFFFFFFFFu, 8000); }, true, 19, 8000, 128947},
+        StreamCase{"XingZeroFrameCount", [] { return WithXing("Xing", 3, 0, 8000); }, true, 19, 8000, 128947},
+        StreamCase{"InfoFrameCountTheDataCannotHold", [] { return WithXing("Info", 3, 81, 8000); }, false, 19, 8000, 128000},
         StreamCase{"XingByteCountBeyondTheFile", [] { return WithXing("Xing", 3, 48, 100000); }, true, 48, 8340, 53211},
-        StreamCase{"InfoZeroCounts", [] { return WithXing("Info", 3, 0, 0); }, false, 0, 8340, 128000}, // a zero byte count is no count
+        StreamCase{"InfoZeroCounts", [] { return WithXing("Info", 3, 0, 0); }, false, 19, 8340, 128000}, // zero counts are no counts
         StreamCase{"Vbri", [] { return WithVbri(8000, 50, 10, 2); }, true, 50, 8000, 49000},
-        StreamCase{"VbriZeroFrameCountKeepsTheEstimate", [] { return WithVbri(8000, 0, 10, 2); }, true, 19, 8000, 128947},
-        StreamCase{"VbriFrameCountTheDataCannotHold", [] { return WithVbri(8000, 0xFFFFFFF0u, 10, 2); }, true, 0, 8000, 128000},
+        StreamCase{"VbriZeroFrameCountCountsTheFrames", [] { return WithVbri(8000, 0, 10, 2); }, true, 19, 8000, 128947},
+        StreamCase{"VbriFrameCountTheDataCannotHold", [] { return WithVbri(8000, 0xFFFFFFF0u, 10, 2); }, true, 19, 8000, 128947},
+        // Without a header a rate change among the frames the search read makes it count them all.
+        StreamCase{"RateChangeWithoutAHeaderCountsTheFrames", [] { return RateChanging(); }, false, 20, 11475, 175711},
+        StreamCase{"CountStopsAtBytesThatAreNoFrame",
+                   [] { return RateChanging() + QByteArray(600, 'j') + Frames(kCbr, kLen, 30); }, false, 20, 11475 + 600 + 30 * 417, 376458},
         StreamCase{"VbriTablePastTheFrame", [] { return WithVbri(8000, 50, 200, 2); }, false, 20, 8340, 128000},
         StreamCase{"VbriEntrySizeZero", [] { return WithVbri(8000, 50, 10, 0); }, false, 20, 8340, 128000},
         StreamCase{"VbriEntrySizeFive", [] { return WithVbri(8000, 50, 10, 5); }, false, 20, 8340, 128000},

@@ -88,8 +88,9 @@ TEST(DurationPolicy, StrayByteBeforeAVbrFileKeepsTheRightLength)
 }
 
 // A Xing frame count the data cannot hold: guessing from the Xing frame's own 320 kbit/s would
-// give about 4 s and, being shorter, replace the media layer's 10 s.
-TEST(DurationPolicy, UnusableXingCountKeepsTheMediaFigure)
+// give about 4 s and, being shorter, replace the media layer's figure. The frames behind the
+// Xing frame are counted instead: 382 of them, 9.979 s.
+TEST(DurationPolicy, UnusableXingCountIsReplacedByACount)
 {
     Header big;
     big.BitRateIndex = 14;
@@ -98,9 +99,10 @@ TEST(DurationPolicy, UnusableXingCountKeepsTheMediaFigure)
     QTemporaryDir dir;
     const QString path = dir.filePath("vbr.mp3");
     ASSERT_TRUE(mp3synth::WriteFile(path, stream));
-    EXPECT_FLOAT_EQ(basPubicSubs::GetMediaDuration(path, 10.005f), 10.005f);
+    EXPECT_FLOAT_EQ(basPubicSubs::GetMediaDuration(path, 10.005f), 9.979f);
     EXPECT_TRUE(Mp3InfoReader().IsVBR());
-    EXPECT_EQ(Mp3InfoReader().Duration(), 0.0);
+    EXPECT_TRUE(Mp3InfoReader().CountedFrames());
+    EXPECT_EQ(Mp3InfoReader().Frames(), 382);
 }
 
 // A format 0 MIDI file at 32,767 ticks a quarter: n1 ticks at tempo t1, then n2 at t2, so

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,7 +73,11 @@ TEST_P(Mp3Reference, ReadsWhatTheToolsWrote)
     EXPECT_EQ(info.Layer(), c.layer);
     EXPECT_EQ(info.Channels(), c.channels);
     EXPECT_EQ(info.SampleRate(), c.sampleRate);
-    EXPECT_NEAR(info.BitRate(), c.bitRate, c.vbr ? 500 : 0);
+    if (c.bitRate > 0) {
+        EXPECT_NEAR(info.BitRate(), c.bitRate, c.vbr ? 500 : 0);
+    } else { // counted without a header: the average over the counted duration
+        EXPECT_EQ(info.BitRate(), std::lround(info.MpegBytes() * 8.0 / info.Duration() * 1000.0));
+    }
     EXPECT_EQ(info.IsVBR(), c.vbr);
     EXPECT_EQ(info.Protected(), c.isProtected);
     EXPECT_EQ(info.CopyrightBit(), c.copyright);
@@ -112,8 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
         Mp3Case{"id3v24_pic.mp3", 1.0f, 3, 2, 44100, 128000, false, false, false, true, 0, -1, kExact, "ffprobe"},
         Mp3Case{"id3v24_footer.mp3", 1.0f, 3, 2, 44100, 128000, false, false, false, true, 0, -1, kExact, "ffprobe"},
         Mp3Case{"id3v1.mp3", 1.0f, 3, 2, 44100, 56000, true, false, false, true, 0, -1, kExact, "ffprobe"},
-        // VBR without a header: the first frame's 320 kbit/s stands for the whole file, as mutagen does too.
-        Mp3Case{"vbr_noheader.mp3", 1.0f, 3, 2, 44100, 320000, false, false, false, true, 0, 0, 0.01, "mutagen"},
+        // VBR without a header: the rate changes within the first frames, so they are all counted,
+        // as ffprobe does when it reads them; the rate is then their average.
+        Mp3Case{"vbr_noheader.mp3", 1.0f, 3, 2, 44100, 0, false, false, false, true, 0, 0, kExact, "ffcount"},
+        Mp3Case{"vbr5_noheader.mp3", 1.0f, 3, 2, 44100, 0, false, false, false, true, 0, 0, kExact, "ffcount"},
+        // A Xing frame that claims 2^32 - 1 frames in 5 kB: the 40 frames behind it are counted.
+        Mp3Case{"forged_xing_count.mp3", 1.0f, 3, 2, 44100, 0, true, false, false, true, 0, 0, kExact, "ffcount"},
         Mp3Case{"stray_ff.mp3", 1.0f, 3, 2, 44100, 56000, true, false, false, true, 0, 1, kLameDelay, "mutagen"}),
     [](const auto& info) { return QString::fromUtf8(info.param.file).section('.', 0, 0).toStdString(); });
 
@@ -180,12 +189,27 @@ INSTANTIATE_TEST_SUITE_P(
                     DurationCase{"wav16.wav", "soxi", kExact}, DurationCase{"wav24.wav", "soxi", kExact},
                     DurationCase{"wav_list.wav", "soxi", kExact}, DurationCase{"type0.mid", "mido", kExact},
                     DurationCase{"type1.mid", "mido", kExact}, DurationCase{"type1.rmi", "mido", kExact},
-                    DurationCase{"type2.mid", "mido", kExact}),
+                    DurationCase{"type2.mid", "mido", kExact}, DurationCase{"forged_xing_count.mp3", "ffcount", kExact}),
     [](const auto& info) {
         std::string s = info.param.file;
         std::replace(s.begin(), s.end(), '.', '_');
         return s;
     });
+
+// A VBR file without a header: the frame figure is the count, no longer the first frame's rate
+// (2.0 s for 10.03 s), so it cannot undercut the media layer's figure; the policy then keeps
+// the media layer's figure, which is within five seconds.
+TEST(MediaReference, AHeaderlessVbrSongKeepsNoGuessFromItsFirstFrame)
+{
+    for (const char* name : {"vbr_noheader.mp3", "vbr5_noheader.mp3"}) {
+        const QString path = FixturePath(name);
+        const float measured = GetSongDuration(path);
+        EXPECT_NEAR(measured, Reference(name, "ffprobe"), kExact) << name;
+        EXPECT_NEAR(basPubicSubs::GetMediaDuration(path, measured), Reference(name, "ffprobe"), kExact) << name;
+        EXPECT_TRUE(Mp3InfoReader().CountedFrames()) << name;
+        EXPECT_NEAR(Mp3InfoReader().Duration() / 1000.0, Reference(name, "ffcount"), kExact) << name;
+    }
+}
 
 // The WAV header road (a song stored with no duration) against soxi, for every writer.
 TEST(WavReference, HeaderLengthMatchesSoxi)

@@ -16,6 +16,11 @@ rm -f refs.tsv # a failed run leaves no references of an earlier one behind
 : > "$refs"
 ref() { printf '%s\t%s\t%s\n' "$1" "$2" "$3" >> "$refs"; }
 ffdur() { ffprobe -v quiet -show_entries format=duration -of csv=p=0 "$1"; }
+# The frames ffprobe demuxes and decodes, as seconds (a header's count plays no part).
+ffcount() {
+  ffprobe -v quiet -count_frames -select_streams a:0 -show_entries stream=nb_read_frames,sample_rate -of csv=p=0 "$1" |
+    awk -F, '{ printf "%.9f\n", $2 * 1152 / $1 }'
+}
 mutdur() { "$PY" -c 'import mutagen, sys; print(mutagen.File(sys.argv[1]).info.length)' "$1"; }
 
 # Sources: a two-tone stereo signal of exactly 10 s, and a mono one.
@@ -34,7 +39,20 @@ lame --quiet -p -b 128 src10.wav crc.mp3                # CRC after every header
 lame --quiet -c -b 128 src10.wav copyright.mp3
 lame --quiet -o -b 128 src10.wav nonoriginal.mp3
 lame --quiet -e 5 -b 128 src10.wav emphasis.mp3
+lame --quiet --vbr-new -V 5 -t src10.wav vbr5_noheader.mp3 # what older encoders wrote: VBR, no Xing frame
 ffmpeg -v quiet -y -i src10.wav -c:a mp2 -b:a 192k -f mp2 layer2.mp3
+# A one-second 40 kbit/s stream (40 frames, too small a rate for lame to write an Info frame)
+# behind a Xing frame of our own that claims 2^32 - 1 frames: 5 kB a header says last 3.6 years.
+sox -q -R -D -n -r 44100 -c 2 -b 16 src1.wav synth 1 sine 440
+lame --quiet --resample 44.1 -b 40 -t src1.wav cbr40_noheader.mp3
+"$PY" - <<'PY'
+audio = open('cbr40_noheader.mp3', 'rb').read()
+frame = bytearray(130)  # 144 * 40000 / 44100, no padding
+frame[0:4] = audio[0:4]
+frame[2] &= 0xFD  # no padding bit
+frame[36:48] = b'Xing' + (1).to_bytes(4, 'big') + (2**32 - 1).to_bytes(4, 'big')
+open('forged_xing_count.mp3', 'wb').write(bytes(frame) + audio)
+PY
 ffmpeg -v quiet -y -i src10m.wav -c:a mp2 -b:a 32k -f mp2 layer2_mono32.mp3
 # A stray 0xFF right before the first frame.
 { printf '\377'; cat vbr_xing.mp3; } > stray_ff.mp3
@@ -160,12 +178,13 @@ open('type1.rmi', 'wb').write(b'RIFF' + (4 + len(data)).to_bytes(4, 'little') + 
 PY
 
 for f in *.mp3 *.wma; do ref "$f" ffprobe "$(ffdur "$f")"; ref "$f" mutagen "$(mutdur "$f")"; done
+for f in vbr_noheader.mp3 vbr5_noheader.mp3 forged_xing_count.mp3; do ref "$f" ffcount "$(ffcount "$f")"; done
 for f in wav*.wav; do ref "$f" soxi "$(soxi -D "$f")"; ref "$f" ffprobe "$(ffdur "$f")"; done
 for f in type0.mid type1.mid type1.rmi; do
   ref "$f" mido "$("$PY" -c 'import mido, sys; print(mido.MidiFile(sys.argv[1]).length)' "${f%.*}.mid")"
 done
 ref type2.mid mido "$(cat type2.mido)"
-rm -f src10.wav src10m.wav type2.mido
+rm -f src10.wav src10m.wav src1.wav type2.mido
 if awk -F'\t' '$3 == "" { bad = 1 } END { exit !bad }' "$refs"; then
   echo "a reference tool gave no value" >&2
   exit 1
