@@ -48,17 +48,9 @@ int32_t CanvasDrag::ToScreen(float canvasValue, int screenPixels, float canvasPi
 bool CanvasDrag::IsTextLive(const CanvasInputs& in) const
 {
     const ProjectSettings& s = m_.Settings;
-    auto storePhotoRect = [&](VbArray<int32_t>& px, VbArray<int32_t>& py, VbArray<int32_t>& pw, VbArray<int32_t>& ph) {
-        if (!photo || !px.InRange(cur) || !py.InRange(cur) || !pw.InRange(cur) || !ph.InRange(cur))
-            return;
-        px[cur] = x;
-        py[cur] = y;
-        pw[cur] = w;
-        ph[cur] = h;
-    };
     switch (in.VisiblePanel) {
-    case CaptionPanel: storePhotoRect(p.CapPosX, p.CapPosY, p.CapPosW, p.CapPosH); break;
-    case HeadlinePanel: storePhotoRect(p.HeadPosX, p.HeadPosY, p.HeadPosW, p.HeadPosH); break;
+    case CaptionPanel: return !in.CaptionEmpty;
+    case HeadlinePanel: return !in.HeadlineEmpty;
     case LyricPanel: return !m_.Songs.ListLyricFile.isEmpty();
     case TitlePanel: return (!in.OpeningEmpty && s.EnableOpening) || (!in.EndingEmpty && s.EnableEnding);
     default: return false;
@@ -295,23 +287,17 @@ void CanvasDrag::StoreTextRect(const CanvasInputs& in)
     const int cur = m_.Editor.CurrentPhoto;
     const bool photo = cur >= 1 && cur <= p.NowI;
     TextRects& t = m_.Rects;
+    auto storePhotoRect = [&](VbArray<int32_t>& px, VbArray<int32_t>& py, VbArray<int32_t>& pw, VbArray<int32_t>& ph) {
+        if (!photo || !px.InRange(cur) || !py.InRange(cur) || !pw.InRange(cur) || !ph.InRange(cur))
+            return;
+        px[cur] = x;
+        py[cur] = y;
+        pw[cur] = w;
+        ph[cur] = h;
+    };
     switch (in.VisiblePanel) {
-    case CaptionPanel:
-        if (photo && p.CapPosX.InRange(cur)) {
-            p.CapPosX[cur] = x;
-            p.CapPosY[cur] = y;
-            p.CapPosW[cur] = w;
-            p.CapPosH[cur] = h;
-        }
-        break;
-    case HeadlinePanel:
-        if (photo && p.HeadPosX.InRange(cur)) {
-            p.HeadPosX[cur] = x;
-            p.HeadPosY[cur] = y;
-            p.HeadPosW[cur] = w;
-            p.HeadPosH[cur] = h;
-        }
-        break;
+    case CaptionPanel: storePhotoRect(p.CapPosX, p.CapPosY, p.CapPosW, p.CapPosH); break;
+    case HeadlinePanel: storePhotoRect(p.HeadPosX, p.HeadPosY, p.HeadPosW, p.HeadPosH); break;
     case LyricPanel:
         // The lyric line's height is measured from its font, never taken from the canvas.
         t.LyricPosX = x;
