@@ -1,8 +1,28 @@
 #include "app/FrmMain.h"
 
 #include "app/AppInfo.h"
+#include "app/CanvasOptionStrip.h"
+#include "app/LayoutCalculator.h"
+#include "app/MainMenu.h"
+#include "app/PicBtn.h"
+#include "app/PreviewCanvas.h"
+#include "app/ThumbStripView.h"
+#include "app/TipBox.h"
+#include "app/ToolBar.h"
+#include "app/panels/PanelCaption.h"
+#include "app/panels/PanelHeadline.h"
+#include "app/panels/PanelInfo.h"
+#include "app/panels/PanelLyric.h"
+#include "app/panels/PanelMusic.h"
+#include "app/panels/PanelOther.h"
+#include "app/panels/PanelPhotos.h"
+#include "app/panels/PanelScreen.h"
+#include "app/panels/PanelTitles.h"
+#include "app/panels/PanelTransition.h"
+#include "ui/Theme.h"
 #include "audio/LyricFiles.h"
 #include "platform/PathRoutines.h"
+#include "project/AutoSave.h"
 #include "project/Builder.h"
 #include "project/PackValues.h"
 #include "project/ProjectFiles.h"
@@ -24,7 +44,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,11 +60,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const char* const PanelCaptions[10] = {
-    "编辑图片", "编辑背景音乐", "屏幕设置", "静态文字", "动态文字特效",
-    "图片切换特效", "歌词", "片头或片尾", "屏幕保护信息", "其他屏保设置",
-};
 
 const char* const PhotoScaleItems[] = {"正常居中", "原始大小位置随机", "原始大小平铺", "全屏保持宽高比例", "全屏拉伸"};
 const char* const GradientItems[] = {"水平", "垂直", "左上到右下", "右上到左下"};
@@ -81,18 +98,89 @@ QString WithTrailingSeparator(const QString& folder)
     return folder.endsWith('/') ? folder : folder + '/';
 }
 
+
+void ReadScreenMetrics(AppEnvironment& env)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpiX = screen ? screen->logicalDotsPerInchX() : 96.0;
+    const double dpiY = screen ? screen->logicalDotsPerInchY() : 96.0;
+    env.IsStandardDpi = qRound(dpiX) == 96 && qRound(dpiY) == 96;
+    env.TwipsPerPixelX = qMax(1, static_cast<int>(1440.0 / qMax(1.0, dpiX)));
+    env.TwipsPerPixelY = qMax(1, static_cast<int>(1440.0 / qMax(1.0, dpiY)));
+    if (screen && !screen->geometry().isEmpty()) {
+        env.ScreenWidthPx = screen->geometry().width();
+        env.ScreenHeightPx = screen->geometry().height();
+    }
+}
+
+int ScreenDpiY()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+}
+
 } // namespace
 
 FrmMain::FrmMain(const QString& appDir, QWidget* parent)
-    : QMainWindow(parent), requestedAppDir_(appDir), qtPrompter_(this)
+    : QMainWindow(parent), requestedAppDir_(appDir), qtPrompter_(this),
+      dispatcher_(model_.Editor, model_.Settings,
+                  CommandDispatcher::View{
+                      [this](int index, int state) {
+                          if (toolBar_)
+                              toolBar_->DrawToolButton(index, state);
+                      },
+                      [this](const QString& text) { ArmTip(text); },
+                      [this] {
+                          tips_.ClearText();
+                          if (PicToolTip)
+                              PicToolTip->hide();
+                      }}),
+      lists_(model_, Thumbnails, qtPrompter_)
 {
     BuildControls();
+    SetupCommands();
+
+    MainTimer::Hooks tick;
+    tick.CheckDevice = [] {}; // the effect device's check joins here when the device lands
+    tick.ShowTip = [this] { ShowToolTip(); };
+    tick.HideTip = [this] { PicToolTip->hide(); };
+    tick.ScreenWidthNow = [] {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->geometry().width() : 0;
+    };
+    tick.RereadScreen = [this] { ReadScreenMetrics(model_.Env); };
+    tick.HighlightColorNow = [] { return theme::HighlightColor(); };
+    tick.Retheme = [this] { Retheme(); };
+    tick.WriteAutoSave = [this] { return WriteAutoSave(model_); };
+    tick.InsideOperation = [this] { return operationDepth_ > 0 || dispatcher_.IsInToolCommand(); };
+    timer_ = std::make_unique<MainTimer>(model_, tips_, tick);
+
+    Guides::Hooks guide;
+    guide.Wait = [](int ms) { basPubicSubs::WaitMilliseconds(ms); };
+    guide.PressPanelButton = [this](int index) { PressPanelButton(index); };
+    guide.Find = [this](const QString& name) { return findChild<QWidget*>(name); };
+    guide.ReleaseCapture = [this] {
+        if (QWidget* grabber = QWidget::mouseGrabber())
+            grabber->releaseMouse();
+    };
+    guides_ = std::make_unique<Guides>(model_, desktopCursor_, guide);
 }
 
 FrmMain::~FrmMain()
 {
     if (!unloaded_ && instance_)
         Form_Unload();
+}
+
+void FrmMain::SetPrompter(platform::Prompter* prompter)
+{
+    prompter_ = prompter ? prompter : &qtPrompter_;
+    lists_.SetPrompter(*prompter_);
+}
+
+void FrmMain::SetCursorMover(CursorMover* mover)
+{
+    guides_->SetCursorMover(mover ? *mover : static_cast<CursorMover&>(desktopCursor_));
 }
 
 QString FrmMain::D3DErrorTextFor(int d3dInitState)
@@ -111,74 +199,112 @@ QString FrmMain::D3DErrorTextFor(int d3dInitState)
 void FrmMain::BuildControls()
 {
     auto* central = new QWidget(this);
-    auto* layout = new QHBoxLayout(central);
+    central->setObjectName(QStringLiteral("FrmMainClient"));
+    central->setMouseTracking(true);
+    auto* grid = new QGridLayout(central);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setSpacing(6);
 
-    PicDst = new QLabel(central);
-    PicDst->setObjectName("PicDst");
-    PicDst->setMinimumSize(480, 360);
-    PicDst->setAlignment(Qt::AlignCenter);
-    PicDst->setStyleSheet("background: black;");
-    layout->addWidget(PicDst, 1);
+    auto* topRow = new QWidget(central);
+    auto* leftColumn = new QWidget(central);
+    toolBar_ = new ToolBar(model_, dispatcher_, topRow, leftColumn);
+    grid->addWidget(topRow, 0, 1, 1, 2);
+    grid->addWidget(leftColumn, 1, 0);
 
-    PanelStack = new QStackedWidget(central);
-    PanelStack->setFixedWidth(310);
-    for (int i = 0; i < 10; ++i) {
-        FraCT[i] = new QGroupBox(QString::fromUtf8(PanelCaptions[i]), PanelStack);
-        FraCT[i]->setObjectName(QString("FraCT%1").arg(i));
-        FraCT[i]->setLayout(new QVBoxLayout);
-        PanelStack->addWidget(FraCT[i]);
-    }
-    layout->addWidget(PanelStack);
+    // Frame8: the canvas with the option strip and the thumbnail strip under it.
+    auto* frame8 = new QWidget(central);
+    frame8->setObjectName(QStringLiteral("Frame8"));
+    frame8->setMouseTracking(true);
+    auto* canvasColumn = new QVBoxLayout(frame8);
+    canvasColumn->setContentsMargins(0, 0, 0, 0);
+    canvasColumn->setSpacing(2);
+    PicDst = new PreviewCanvas(frame8);
+    PicDst->SetCanvasSize(QSize(CanvasDesignWidth, CanvasDesignHeight));
+    canvasColumn->addWidget(PicDst, 0, Qt::AlignLeft | Qt::AlignTop);
+    CanvasOptions = new CanvasOptionStrip(*this, frame8);
+    canvasColumn->addWidget(CanvasOptions);
+    Strip = new ThumbStripView(Thumbnails, QSize(ThumbSlotWidth, ThumbSlotHeight), frame8);
+    canvasColumn->addWidget(Strip, 0, Qt::AlignHCenter);
+    canvasColumn->addStretch(1);
+    grid->addWidget(frame8, 1, 1);
 
-    ComboPhotoScale = new QComboBox(FraCT[0]);
-    FraCT[0]->layout()->addWidget(ComboPhotoScale);
-    OptPhotoState[0] = new QRadioButton(FraCT[0]);
-    OptPhotoState[1] = new QRadioButton(FraCT[0]);
-    FraCT[0]->layout()->addWidget(OptPhotoState[0]);
-    FraCT[0]->layout()->addWidget(OptPhotoState[1]);
-    FraPictureFrame = new QGroupBox(FraCT[0]);
-    FraPictureFrame->setLayout(new QVBoxLayout);
-    ListPicFrame = new QListWidget(FraPictureFrame);
-    FraPictureFrame->layout()->addWidget(ListPicFrame);
-    FraCT[0]->layout()->addWidget(FraPictureFrame);
-
-    CboBackgroundGradient = new QComboBox(FraCT[2]);
-    CboBackgroundPictureMode = new QComboBox(FraCT[2]);
-    FraCT[2]->layout()->addWidget(CboBackgroundGradient);
-    FraCT[2]->layout()->addWidget(CboBackgroundPictureMode);
-
-    FontList = new QListWidget(FraCT[4]);
-    FraCT[4]->layout()->addWidget(FontList);
-
-    StyleList = new QListWidget(FraCT[5]);
-    StyleList->setSelectionMode(QAbstractItemView::MultiSelection);
-    FraCT[5]->layout()->addWidget(StyleList);
-
-    ListLyricStyle = new QListWidget(FraCT[6]);
-    FraCT[6]->layout()->addWidget(ListLyricStyle);
-
-    ListTitleStyle = new QListWidget(FraCT[7]);
-    FraCT[7]->layout()->addWidget(ListTitleStyle);
-
+    BuildPanels();
+    grid->addWidget(PanelStack, 1, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(1, 1);
     setCentralWidget(central);
+    // The window background and the canvas frame are hover-reset areas.
+    central->installEventFilter(this);
+    frame8->installEventFilter(this);
 
     PicProgress = new QLabel(PicDst);
     PicProgress->setObjectName("PicProgress");
     PicProgress->setFixedSize(ProgressStrip::Width, ProgressStrip::Height);
     PicProgress->hide();
 
+    PicToolTip = new TipBox(this);
+    menu_ = new MainMenu(menuBar(), [this](const QString& name) { RunMenuItem(name); });
+
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &FrmMain::Timer1_Timer);
+
+    connect(Strip, &ThumbStripView::Scrolled, this, [this](int) { HScrollPicList_Change(); });
+    connect(Strip, &ThumbStripView::SlotClicked, this, [this](int slot) { PicList_Click(slot); });
+    connect(Strip, &ThumbStripView::SlotKey, this, [this](int, int key) { PicList_KeyDown(key); });
 }
 
-void FrmMain::FillFixedLists()
+void FrmMain::BuildPanels()
 {
-    FillCombo(ComboPhotoScale, PhotoScaleItems);
-    ComboPhotoScale->setCurrentIndex(3);
-    FillCombo(CboBackgroundGradient, GradientItems);
-    CboBackgroundGradient->setCurrentIndex(1);
-    FillCombo(CboBackgroundPictureMode, BackgroundPictureItems);
-    CboBackgroundPictureMode->setCurrentIndex(0);
+    PanelStack = new QStackedWidget(centralWidget() ? centralWidget() : this);
+    PanelStack->setObjectName(QStringLiteral("PanelStack"));
+    PanelStack->setFixedWidth(310);
+    panels_.Photos = new PanelPhotos(*this, PanelStack);
+    panels_.Music = new PanelMusic(*this, PanelStack);
+    panels_.Screen = new PanelScreen(*this, PanelStack);
+    panels_.Caption = new PanelCaption(*this, PanelStack);
+    panels_.Headline = new PanelHeadline(*this, PanelStack);
+    panels_.Transition = new PanelTransition(*this, PanelStack);
+    panels_.Lyric = new PanelLyric(*this, PanelStack);
+    panels_.Titles = new PanelTitles(*this, PanelStack);
+    panels_.Info = new PanelInfo(*this, PanelStack);
+    panels_.Other = new PanelOther(*this, PanelStack);
+    FraCT = {panels_.Photos, panels_.Music, panels_.Screen, panels_.Caption, panels_.Headline,
+             panels_.Transition, panels_.Lyric, panels_.Titles, panels_.Info, panels_.Other};
+    for (PanelBase* panel : FraCT)
+        PanelStack->addWidget(panel);
+    PanelStack->setCurrentIndex(0);
+
+    connect(panels_.Photos, &PanelPhotos::ListClicked, this, &FrmMain::ImgList_Click);
+    connect(panels_.Photos, &PanelPhotos::DeletePressed, this, [this] {
+        if (!model_.Editor.IsBusy)
+            RemoveSelectedPhotos();
+    });
+    connect(panels_.Photos, &PanelPhotos::FilesDropped, this, &FrmMain::ImgList_OLEDragDrop);
+    connect(panels_.Music, &PanelMusic::DeletePressed, this, [this] {
+        // Refused while busy: a removal inside another operation's event pumping loses its place.
+        if (!model_.Editor.IsBusy)
+            RemoveSelectedSongs();
+    });
+    connect(panels_.Music, &PanelMusic::FilesDropped, this, &FrmMain::MusicList_OLEDragDrop);
+}
+
+void FrmMain::ApplyLayout()
+{
+    AppEnvironment& env = model_.Env;
+    // Shrink for a small 96-dpi screen or a higher resolution; then widen on a wide screen.
+    const std::optional<double> f = LayoutCalculator::DpiScaleFactor(ScreenDpiY(), env.ScreenHeightPx);
+    const double scale = f.value_or(1.0);
+    env.IsLargeDpi = f.has_value();
+    const int canvasWidth = LayoutCalculator::RoundEven(CanvasDesignWidth * scale);
+    const int canvasHeight = LayoutCalculator::RoundEven(CanvasDesignHeight * scale);
+    const double wide = LayoutCalculator::WideScreenFactor(env.ScreenWidthPx, env.ScreenHeightPx);
+    const int extra = wide > 1.0 ? LayoutCalculator::WideScreenExtra(canvasWidth) : 0;
+    const int finalWidth = LayoutCalculator::TrimCanvasWidth(LayoutCalculator::RoundEven(canvasWidth * wide));
+    PicDst->SetCanvasSize(QSize(finalWidth, canvasHeight));
+    CanvasOptions->FitToCanvas(finalWidth);
+    resize(LayoutCalculator::RoundEven(LayoutCalculator::DesignWidthPx * scale) + extra,
+           LayoutCalculator::RoundEven(LayoutCalculator::DesignHeightPx * scale));
 }
 
 void FrmMain::ShowDirect3DState()
@@ -187,16 +313,16 @@ void FrmMain::ShowDirect3DState()
     const QString text = D3DErrorTextFor(D3DInitState);
     if (text.isEmpty() || model_.D3D.IsD3DReady)
         return;
-    for (QGroupBox* box : {FraPictureFrame, FraCT[4], FraCT[5]}) {
+    for (QGroupBox* box : {panels_.Screen->FraPictureFrame, static_cast<QGroupBox*>(FraCT[4]), static_cast<QGroupBox*>(FraCT[5])}) {
         QFont f = box->font();
         f.setBold(true);
         box->setFont(f);
         box->setStyleSheet("QGroupBox { color: rgb(255, 0, 0); }");
         box->setTitle(text);
     }
-    OptPhotoState[1]->setStyleSheet("color: rgb(255, 0, 0);");
-    OptPhotoState[1]->setText(QStringLiteral("初始化失败"));
-    ListPicFrame->setEnabled(false);
+    CanvasOptions->OptPhotoState[1]->setStyleSheet("color: rgb(255, 0, 0);");
+    CanvasOptions->OptPhotoState[1]->setText(QStringLiteral("初始化失败"));
+    panels_.Screen->ListPicFrame->setEnabled(false);
 }
 
 bool FrmMain::Form_Load()
@@ -242,20 +368,13 @@ bool FrmMain::Form_Load()
     ed.TitlePreviewMode = 1;
     ed.IsActivated = false;
 
-    // Resolution and screen size.
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpiX = screen ? screen->logicalDotsPerInchX() : 96.0;
-    const double dpiY = screen ? screen->logicalDotsPerInchY() : 96.0;
-    env.IsStandardDpi = qRound(dpiX) == 96 && qRound(dpiY) == 96;
-    env.TwipsPerPixelX = qMax(1, static_cast<int>(1440.0 / dpiX));
-    env.TwipsPerPixelY = qMax(1, static_cast<int>(1440.0 / dpiY));
-    if (screen) {
-        env.ScreenWidthPx = screen->geometry().width();
-        env.ScreenHeightPx = screen->geometry().height();
-    }
+    // Resolution and screen size, then the layout for them.
+    ReadScreenMetrics(env);
+    ApplyLayout();
 
     ed.CurrentPhoto = 0;
     ed.SelectedToolButton = 1;
+    ed.HoveredToolButton = -1;
     ed.EnableListClick = true;
     ed.SelectedStripSlot = 0;
     ed.LastDrawnPhoto = 0;
@@ -265,40 +384,47 @@ bool FrmMain::Form_Load()
     // The thumbnail cache: seven empty strip slots and 100 empty cells on the 10 x 10 grid.
     CreateThumbCache(model_, Thumbnails, ThumbSlotWidth, ThumbSlotHeight);
 
-    // The interface font, the installed fonts, then the defaults that depend on them and on the
-    // screen (default text font, text-style slots, lyric and title rectangles).
-    env.UiFontName = QApplication::font().family();
-    env.UiFontSize = qMax(1, QApplication::font().pointSize());
+    // The theme, the installed fonts, then the defaults that depend on them and on the screen
+    // (default text font, text-style slots, lyric and title rectangles).
+    env.LastHighlightColor = theme::HighlightColor();
+    basPubicSubs::ApplySystemFont(*this, env);
+    basGdiPlus::InitThemeColors(env);
     basGdiPlus::LoadInstalledFonts(model_);
     ApplyModelDefaults(model_);
 
-    // The resource package and its rainbow texture.
+    // The resource package, the tool buttons and banner drawn from it, its rainbow texture.
     basPropertyBag::LoadImagePackage(model_);
+    {
+        // The program's icon: the build button's face from the package.
+        QImage icon(32, 32, QImage::Format_ARGB32_Premultiplied);
+        icon.fill(Qt::transparent);
+        if (basPubicSubs::LoadPackageImage(model_, icon, QStringLiteral("1.png"), 4))
+            toolBar_->SetProgramIcon(icon);
+    }
+    toolBar_->PaintToolButtonsAndBanner();
     basPubicSubs::LoadRainbowTexture(model_);
+    PicToolTip->Retheme();
 
     ed.TransitionDuration = 1000;
     MeasureLyricLine();
     ed.HeadlineLineHeight = MeasureHeadlineLine();
 
     // The fixed lists, filled without their handlers writing back.
-    ed.IsLoading = true;
-    FillFixedLists();
-    FillList(ListLyricStyle, LyricStyleItems);
-    ListLyricStyle->setCurrentRow(1);
-    FillList(ListTitleStyle, TitleStyleItems);
-    ListTitleStyle->setCurrentRow(1);
-    FillList(FontList, HeadlineEffectItems);
-    FontList->setCurrentRow(0);
-    FillList(StyleList, TransitionItems);
-    for (int k = StyleList->count() - 1; k >= 0; --k)
-        StyleList->item(k)->setSelected(true);
-    FillFrameList(basPropertyBag::LoadFramePackages(model_) && model_.Frames.HasFramePackages);
-    ed.IsLoading = false;
+    {
+        LoadingGuard loading(ed);
+        FillFixedLists();
+        FillFrameList(basPropertyBag::LoadFramePackages(model_) && model_.Frames.HasFramePackages);
+    }
 
     ShowDirect3DState();
 
+    env.WindowChromeHeight = 0; // client coordinates come from the toolkit directly
+    env.WindowBorderWidth = 0;
+
     // The settings of the last session.
     LoadSettingsFile(model_, *prompter_, *this);
+    menu_->SetTooltipsChecked(model_.Settings.IsShowTip);
+    menu_->SetMenuBackground();
 
     ed.IsFullScreenView = false;
     ed.IsSettingsOnlyLoad = false;
@@ -313,7 +439,8 @@ bool FrmMain::Form_Load()
     env.PictureDialogFolder.clear();
     env.MusicDialogFolder.clear();
 
-    PreviewCache.CreateMemDC(PicDst->contentsRect().size(), 0x00000000);
+    SetWindowIconFromProgram();
+    Timer1->start();
     return true;
 }
 
@@ -341,6 +468,13 @@ void FrmMain::Form_Activate()
 
 void FrmMain::closeEvent(QCloseEvent* event)
 {
+    // A demo pumps events inside this window's own code: end it first, then close.
+    if (guides_ && guides_->IsRunning()) {
+        guides_->Abort();
+        closeAfterDemo_ = true;
+        event->ignore();
+        return;
+    }
     if (!Form_QueryUnload()) {
         event->ignore();
         return;
@@ -367,7 +501,7 @@ bool FrmMain::Form_QueryUnload()
     // From here nothing keeps the window open: a file that cannot be written is given up.
     if (!ed.CurrentProjectFile.isEmpty())
         ResaveProject(model_, true);
-    platform::PumpMessages();
+    // No events are pumped here: a tick or a click in between would see a window half closed.
     SaveSettingsFile(model_);
     return true;
 }
@@ -412,217 +546,40 @@ int FrmMain::MeasureHeadlineLine()
                                          photo ? p.HeadStyle[cur] : st.fFontStyle[HeadlineSlot]);
 }
 
+void FrmMain::FillFixedLists()
+{
+    FillCombo(CanvasOptions->ComboPhotoScale, PhotoScaleItems);
+    CanvasOptions->ComboPhotoScale->setCurrentIndex(3);
+    FillCombo(panels_.Screen->CboBackgroundGradient, GradientItems);
+    panels_.Screen->CboBackgroundGradient->setCurrentIndex(1);
+    FillCombo(panels_.Screen->CboBackgroundPictureMode, BackgroundPictureItems);
+    panels_.Screen->CboBackgroundPictureMode->setCurrentIndex(0);
+    FillList(panels_.Lyric->ListLyricStyle, LyricStyleItems);
+    panels_.Lyric->ListLyricStyle->setCurrentRow(1);
+    FillList(panels_.Titles->ListTitleStyle, TitleStyleItems);
+    panels_.Titles->ListTitleStyle->setCurrentRow(1);
+    FillList(panels_.Headline->FontList, HeadlineEffectItems);
+    panels_.Headline->FontList->setCurrentRow(0);
+    QListWidget* styles = panels_.Transition->StyleList;
+    FillList(styles, TransitionItems);
+    for (int k = styles->count() - 1; k >= 0; --k)
+        styles->item(k)->setSelected(true);
+}
+
 void FrmMain::FillFrameList(bool usePackages)
 {
-    ListPicFrame->clear();
-    ListPicFrame->addItem(QStringLiteral("无"));
+    QListWidget* list = panels_.Screen->ListPicFrame;
+    list->clear();
+    list->addItem(QStringLiteral("无"));
     if (usePackages) {
         const FrameTable& f = model_.Frames;
         for (int64_t k = 1; k <= f.FrameSizes.Upper(); ++k)
-            ListPicFrame->addItem(f.FrameNamesCN.Value(k));
+            list->addItem(f.FrameNamesCN.Value(k));
     } else {
-        ListPicFrame->addItem(QStringLiteral("测试用相框"));
+        list->addItem(QStringLiteral("测试用相框"));
     }
-    ListPicFrame->addItem(QStringLiteral("自定义 PNG 相框..."));
-    ListPicFrame->addItem(QStringLiteral("更多相框下载..."));
+    list->addItem(QStringLiteral("自定义 PNG 相框..."));
+    list->addItem(QStringLiteral("更多相框下载..."));
     ClearPhotoFrame();
 }
 
-// The window's side of the project files. The panels behind several of these steps (photo and
-// song removal, thumbnails, the frame panel) come with the editing panels; until then each does
-// what the model alone allows.
-
-bool FrmMain::RequireTwoPhotos()
-{
-    if (model_.Photos.NowI >= 2)
-        return true;
-    // The guide that glides the cursor to the add button comes with the tool buttons; the
-    // message and the photo panel stand for it until then.
-    prompter_->Message(QStringLiteral("请首先添加至少两张图片到屏幕保护中"), platform::MsgButtons::Ok,
-                       platform::MsgIcon::Information, AppInfo::ProductTitle().trimmed());
-    PanelStack->setCurrentIndex(0);
-    return false;
-}
-
-bool FrmMain::ConfirmReplaceFile(const QString& path)
-{
-    return ::ConfirmReplaceFile(path, *prompter_);
-}
-
-void FrmMain::ClearPhotos()
-{
-    PhotoEntry& p = model_.Photos;
-    EditorState& ed = model_.Editor;
-    if (p.NowI == 0 && p.ImgList.isEmpty())
-        return;
-    if (!ed.IsSilentClear
-        && prompter_->Message(QStringLiteral("你确定要从列表中清空所有图片吗？"), platform::MsgButtons::OkCancel,
-                              platform::MsgIcon::Information, AppInfo::ProductTitle().trimmed())
-               != platform::MsgResult::Ok)
-        return;
-    for (int n = ThumbCache::CellCount + 1; n <= p.NowI; ++n)
-        QFile::remove(ThumbnailFile(model_, n));
-    p.ImgList.clear();
-    p.NowI = 0;
-    PicDst->clear();
-    const QColor face = render::QColorFromBgr(render::TranslateColor(render::SysColorButtonFace));
-    Thumbnails.PicMemoryDC.fill(face);
-    for (int n = 1; n <= ThumbCache::CellCount; ++n)
-        model_.Thumbs.ThumbCellPhoto[n] = 0;
-    ResizePhotoArrays(p, 0);
-
-    // What belongs to the photos goes with them.
-    ProjectSettings& st = model_.Settings;
-    st.OpeningImage.clear();
-    st.EndingImage.clear();
-    st.LogoImage.clear();
-    st.BackGroundPicture.clear();
-    st.BackGroundSet = QStringLiteral("1");
-    ed.UseCustomIcon = false;
-    QFile::remove(model_.Env.AppDir + "Temp/icofinal.ico");
-    ed.CurrentProjectFile.clear();
-
-    ed.SelectedStripSlot = 0;
-    ed.LastDrawnPhoto = 0;
-    ed.CurrentPhoto = 0;
-    model_.Thumbs.StripPhotoMap.fill(0);
-    Thumbnails.SelectionVisible = false;
-    for (QImage& slot : Thumbnails.PicList)
-        slot.fill(face);
-}
-
-void FrmMain::ClearMusic()
-{
-    SongEntry& s = model_.Songs;
-    if (s.MusicList.isEmpty())
-        return;
-    if (!model_.Editor.IsSilentClear
-        && prompter_->Message(QStringLiteral("你确定要从列表中清空所有音乐文件吗？"), platform::MsgButtons::OkCancel,
-                              platform::MsgIcon::Information, AppInfo::ProductTitle().trimmed())
-               != platform::MsgResult::Ok)
-        return;
-    s.MusicList.clear();
-    s.ListLyricFile.clear();
-    s.LyricFilesCount = 0;
-    s.SongDuration.Erase();
-    s.NowM = 0;
-}
-
-void FrmMain::RemovePhotos(const QList<int>& listIndices)
-{
-    PhotoEntry& p = model_.Photos;
-    QList<int> sorted = listIndices;
-    std::sort(sorted.begin(), sorted.end(), std::greater<>());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    if (sorted.isEmpty() || p.NowI == 0)
-        return;
-    if (sorted.size() >= p.ImgList.size()) {
-        const bool wasSilent = model_.Editor.IsSilentClear;
-        model_.Editor.IsSilentClear = true;
-        ClearPhotos();
-        model_.Editor.IsSilentClear = wasSilent;
-        return;
-    }
-    // The strip, the cache cells and the later thumbnail files follow the photos with the
-    // removal and reordering commands; here the lists and the per-photo arrays shrink together.
-    for (int item : sorted) {
-        const int64_t i = item + 1;
-        if (i < 1 || i > p.NowI)
-            continue;
-        ForEachPhotoArray(p, [i](auto& arr) { basPubicSubs::RemoveAt(arr, i); });
-        p.ImgList.removeAt(item);
-        --p.NowI;
-    }
-    model_.Editor.CurrentPhoto = p.NowI > 0 ? 1 : 0;
-    model_.Editor.LastDrawnPhoto = 0;
-}
-
-void FrmMain::RemoveSongs(const QList<int>& listIndices)
-{
-    SongEntry& s = model_.Songs;
-    QList<int> sorted = listIndices;
-    std::sort(sorted.begin(), sorted.end(), std::greater<>());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    if (sorted.isEmpty())
-        return;
-    const bool wasSilent = model_.Editor.IsSilentClear;
-    if (sorted.size() >= s.MusicList.size()) {
-        model_.Editor.IsSilentClear = true;
-        ClearMusic();
-        model_.Editor.IsSilentClear = wasSilent;
-        return;
-    }
-    for (int item : sorted) {
-        if (item < 0 || item >= s.MusicList.size())
-            continue;
-        const QString song = s.MusicList[item];
-        basPubicSubs::RemoveSingleAt(s.SongDuration, item + 1);
-        --s.NowM;
-        RemoveLyricOfSong(model_, song);
-        s.MusicList.removeAt(item);
-    }
-    if (s.NowM == 0) {
-        model_.Editor.IsSilentClear = true;
-        ClearMusic();
-        model_.Editor.IsSilentClear = wasSilent;
-    }
-}
-
-void FrmMain::BuildThumbnails()
-{
-    ThumbBuildHooks hooks;
-    hooks.Started = [this] {
-        PicProgress->move((PicDst->width() - ProgressStrip::Width) / 2, PicDst->height() - ProgressStrip::Height - 8);
-        PicProgress->show();
-        PicProgress->raise();
-    };
-    hooks.Progress = [this](double) { ShowProgressStrip(); };
-    hooks.Finished = [this] { PicProgress->hide(); };
-    ShowProgressWhileBuilding(hooks, Progress);
-    ::BuildThumbnails(model_, Thumbnails, hooks);
-}
-
-void FrmMain::ShowProgressStrip()
-{
-    if (Progress.Picture.isNull())
-        return;
-    QImage shown = Progress.Picture.copy();
-    if (Progress.LabelVisible) {
-        QPainter painter(&shown);
-        painter.setPen(render::QColorFromBgr(Progress.LabelColor));
-        painter.drawText(shown.rect(), Qt::AlignCenter, Progress.LblProgressBar);
-    }
-    PicProgress->setPixmap(QPixmap::fromImage(shown));
-    PicProgress->repaint();
-}
-
-void FrmMain::ShowSettings(const SettingsControlValues& values)
-{
-    const bool wasLoading = model_.Editor.IsLoading;
-    model_.Editor.IsLoading = true;
-    ComboPhotoScale->setCurrentIndex(values.ComboPhotoScale);
-    CboBackgroundGradient->setCurrentIndex(values.CboBackgroundGradient);
-    CboBackgroundPictureMode->setCurrentIndex(values.CboBackgroundPictureMode);
-    ListLyricStyle->setCurrentRow(values.ListLyricStyle);
-    ListTitleStyle->setCurrentRow(values.ListTitleStyle);
-    const std::vector<bool>& chosen = model_.Settings.StyleListSelected;
-    for (int k = 0; k < StyleList->count(); ++k)
-        StyleList->item(k)->setSelected(k < static_cast<int>(chosen.size()) && chosen[static_cast<size_t>(k)]);
-    model_.Editor.IsLoading = wasLoading;
-}
-
-
-void FrmMain::ClearPhotoFrame()
-{
-    model_.Settings.PictureFrameNum = 0;
-    model_.Frames.FrameFileBytes.clear();
-    model_.Frames.FramePngBytes.clear();
-    const bool wasLoading = model_.Editor.IsLoading;
-    model_.Editor.IsLoading = true;
-    ListPicFrame->setCurrentRow(0);
-    model_.Editor.IsLoading = wasLoading;
-}
-
-bool FrmMain::LoadCustomFrame(const QString&) { return false; }
-
-void FrmMain::ShowCustomFrameControls(bool) {}

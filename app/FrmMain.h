@@ -1,26 +1,49 @@
 #pragma once
-// The main editor window: owns the model, the controls and the start-up and shutdown sequence.
+// The main editor window: a composition of the tool bar, the menu, the timer, the canvas, the
+// thumbnail strip and the ten panels. It owns the model and the start-up and shutdown sequence;
+// the rules that are not about widgets live in plain classes it drives.
+#include "app/CommandDispatcher.h"
+#include "app/CursorMover.h"
+#include "app/Guides.h"
+#include "app/MainContext.h"
+#include "app/MainDialogs.h"
+#include "app/MainTimer.h"
+#include "app/PhotoSongLists.h"
 #include "app/SingleInstance.h"
+#include "app/ToolTipController.h"
 #include "project/ProjectFilesHost.h"
 #include "project/model/AppModel.h"
 #include "render/ThumbStrip.h"
 #include "ui/ProgressStrip.h"
-#include "render/clsMemDC.h"
 #include "ui/QtPrompter.h"
 
 #include <QMainWindow>
 #include <array>
 #include <memory>
 
-class QComboBox;
-class QGroupBox;
+class CanvasOptionStrip;
+class MainMenu;
+class PanelBase;
+class PanelCaption;
+class PanelHeadline;
+class PanelInfo;
+class PanelLyric;
+class PanelMusic;
+class PanelOther;
+class PanelPhotos;
+class PanelScreen;
+class PanelTitles;
+class PanelTransition;
+class PreviewCanvas;
 class QLabel;
 class QListWidget;
-class QRadioButton;
 class QStackedWidget;
 class QTimer;
+class ThumbStripView;
+class TipBox;
+class ToolBar;
 
-class FrmMain : public QMainWindow, public ProjectFilesHost {
+class FrmMain : public QMainWindow, public ProjectFilesHost, public MainContext {
     Q_OBJECT
 public:
     // appDir: the program folder (the executable's folder in normal use).
@@ -31,27 +54,49 @@ public:
     // graphics system did not start); nothing was shown.
     bool Form_Load();
 
-    AppModel& Model() { return model_; }
-    platform::Prompter& Prompter() { return *prompter_; }
-    void SetPrompter(platform::Prompter* prompter) { prompter_ = prompter ? prompter : &qtPrompter_; }
+    // MainContext
+    AppModel& Model() override { return model_; }
+    platform::Prompter& Prompter() override { return *prompter_; }
+    void DrawCurrentPreview() override;
+    void ArmTip(const QString& text) override;
+    void ResetHover() override;
+    void RegisterButton(PicBtn* button) override;
+    void PressPanelButton(int index) override;
+    void SetCommand(int index, std::function<void()> command) override;
 
-    // Controls whose names the rest of the program uses.
-    QLabel* PicDst = nullptr;
-    std::array<QGroupBox*, 10> FraCT{};
+    void SetPrompter(platform::Prompter* prompter);
+    void SetCursorMover(CursorMover* mover);
+    MainDialogs& Dialogs() { return dialogs_; }
+
+    struct PanelSet {
+        PanelPhotos* Photos = nullptr;
+        PanelMusic* Music = nullptr;
+        PanelScreen* Screen = nullptr;
+        PanelCaption* Caption = nullptr;
+        PanelHeadline* Headline = nullptr;
+        PanelTransition* Transition = nullptr;
+        PanelLyric* Lyric = nullptr;
+        PanelTitles* Titles = nullptr;
+        PanelInfo* Info = nullptr;
+        PanelOther* Other = nullptr;
+    };
+    const PanelSet& Panels() const { return panels_; }
+    std::array<PanelBase*, 10> FraCT{};
     QStackedWidget* PanelStack = nullptr;
-    QComboBox* ComboPhotoScale = nullptr;
-    QComboBox* CboBackgroundGradient = nullptr;
-    QComboBox* CboBackgroundPictureMode = nullptr;
-    QListWidget* ListLyricStyle = nullptr;
-    QListWidget* ListTitleStyle = nullptr;
-    QListWidget* FontList = nullptr;
-    QListWidget* StyleList = nullptr;
-    QGroupBox* FraPictureFrame = nullptr;
-    QListWidget* ListPicFrame = nullptr;
-    std::array<QRadioButton*, 2> OptPhotoState{};
+    PreviewCanvas* PicDst = nullptr;
+    CanvasOptionStrip* CanvasOptions = nullptr;
+    ThumbStripView* Strip = nullptr;
+    TipBox* PicToolTip = nullptr;
     QTimer* Timer1 = nullptr;
-    // The last slide composition at canvas size, for redraws that change only the texts.
-    clsMemDC PreviewCache;
+
+    ToolBar& Tools() { return *toolBar_; }
+    CommandDispatcher& Dispatcher() { return dispatcher_; }
+    MainMenu& Menu() { return *menu_; }
+    ToolTipController& Tips() { return tips_; }
+    MainTimer& Ticker() { return *timer_; }
+    Guides& Guide() { return *guides_; }
+    PhotoSongLists& Lists() { return lists_; }
+
     // The thumbnail cache picture and the strip's slot pictures.
     ThumbSurfaces Thumbnails;
     // The progress strip of long operations, shown over the canvas while they run.
@@ -60,9 +105,17 @@ public:
     // Inner size of one strip slot (PicList), in pixels.
     static constexpr int ThumbSlotWidth = 64;
     static constexpr int ThumbSlotHeight = 48;
+    // The canvas at the design size (before scaling and the wide-screen layout).
+    static constexpr int CanvasDesignWidth = 560;
+    static constexpr int CanvasDesignHeight = 420;
 
     static QString D3DErrorTextFor(int d3dInitState);
     int D3DInitState = 0;
+
+    // FrmMain.Timer1_Timer: one tick, callable directly.
+    void Timer1_Timer();
+    // Menu item handlers by the item's name (mnuNewProject, munLyric, ...).
+    void RunMenuItem(const QString& name);
 
     // The window's side of opening, saving and applying a project.
     bool RequireTwoPhotos() override;
@@ -84,24 +137,81 @@ public:
     // Rebuilds the frame list: none, the packages' frames (or the test frame), custom, more.
     void FillFrameList(bool usePackages);
 
+    // The photo and music lists shown from the model (items, then the selection given).
+    void ShowPhotoList(const QList<int>& selected);
+    void ShowMusicList(const QList<int>& selected);
+    // The strip repainted for its scroll value; the selection frame follows the current photo.
+    void RefreshThumbnailStrip();
+    void ScrollStripToCurrentPhoto();
+    // FrmMain.LoadPhotoTextSettings: the current photo's headline style into slot 2, then every
+    // panel shows what it keeps of the photo.
+    void LoadPhotoTextSettings();
+
+    // Adding photos and songs: through the open dialog, a folder, or dropped paths.
+    void AddPhotoFiles();
+    void AddPhotoFolder();
+    void AddPhotoPaths(const QStringList& candidates);
+    void AddMusicFiles();
+    void AddMusicPaths(const QStringList& candidates);
+    void ImgList_OLEDragDrop(const QStringList& paths);
+    void MusicList_OLEDragDrop(const QStringList& paths);
+    void ImgList_Click();
+    void HScrollPicList_Change();
+    void PicList_Click(int slot);
+    void PicList_KeyDown(int keyCode);
+    void RemoveSelectedPhotos();
+    void RemoveSelectedSongs();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
+    void BuildPanels();
+    void SetupCommands();
+    void ShowPanel(int button);
+    void ApplyLayout();
     void FillFixedLists();
     void ShowProgressStrip();
     void ShowDirect3DState();
+    void Retheme();
+    void ShowToolTip();
     void Form_Activate();
     // False cancels the close.
     bool Form_QueryUnload();
     void Form_Unload();
+    void SetWindowIconFromProgram();
+    void SaveProjectCommand(bool silentWhenOpen);
+    void NewProject();
+    void RunDemo(Guides::Demo demo);
+    QList<int> SelectedRows(const QListWidget* list) const;
+    void PhotoBecameCurrent(int item);
+    void ShowRemoval(const PhotoSongLists::Removal& removal);
+    void PlaceProgressStrip();
+    void MovePhotos(int direction);
+    void MoveSongs(int direction);
+    void AfterPhotosCleared();
 
     QString requestedAppDir_;
     AppModel model_;
     QtPrompter qtPrompter_;
     platform::Prompter* prompter_ = &qtPrompter_;
+    DesktopCursorMover desktopCursor_;
+    MainDialogs dialogs_;
+    ToolTipController tips_;
+    CommandDispatcher dispatcher_;
+    PhotoSongLists lists_;
+    std::unique_ptr<MainTimer> timer_;
+    std::unique_ptr<Guides> guides_;
+    ToolBar* toolBar_ = nullptr;
+    MainMenu* menu_ = nullptr;
+    PanelSet panels_;
     std::unique_ptr<SingleInstance> instance_;
+    int operationDepth_ = 0; // commands and loads that pump events; the timer's quiet duties wait
+    bool closeAfterDemo_ = false;
+    bool settingStripScroll_ = false; // the window sets the strip's value: its handler does nothing
     bool unloaded_ = false;
 };

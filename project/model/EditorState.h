@@ -67,3 +67,34 @@ private:
     EditorState& state_;
     bool owner_;
 };
+
+// Holds IsLoading while code sets controls: their handlers then skip writing back. A nested holder
+// never clears the outer holder's flag.
+class LoadingGuard {
+public:
+    explicit LoadingGuard(EditorState& state) : state_(state), owner_(!state.IsLoading) { state_.IsLoading = true; }
+    ~LoadingGuard()
+    {
+        if (owner_)
+            state_.IsLoading = false;
+    }
+    LoadingGuard(const LoadingGuard&) = delete;
+    LoadingGuard& operator=(const LoadingGuard&) = delete;
+
+private:
+    EditorState& state_;
+    bool owner_;
+};
+
+// Lowers EnableListClick while code changes a list's selection; the previous value comes back.
+class ListClickPause {
+public:
+    explicit ListClickPause(EditorState& state) : state_(state), was_(state.EnableListClick) { state_.EnableListClick = false; }
+    ~ListClickPause() { state_.EnableListClick = was_; }
+    ListClickPause(const ListClickPause&) = delete;
+    ListClickPause& operator=(const ListClickPause&) = delete;
+
+private:
+    EditorState& state_;
+    bool was_;
+};

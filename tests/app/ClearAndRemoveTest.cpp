@@ -2,6 +2,7 @@
 #include "TestData.h"
 #include "TestPrinters.h"
 #include "app/FrmMain.h"
+#include "app/PreviewCanvas.h"
 #include "project/model/ModelDefaults.h"
 
 #include <QDir>
@@ -122,6 +123,21 @@ TEST_F(ClearAndRemove, RemovingPhotosShiftsEveryArray)
     w_->RemovePhotos({0, 1}); // every photo: the list is cleared
     EXPECT_EQ(M().Photos.NowI, 0);
     EXPECT_TRUE(prompter_.messages.isEmpty());
+}
+
+TEST_F(ClearAndRemove, IndicesOutsideTheListAreNotCountedAsSelected)
+{
+    // Two photos, items 0 and 5: only item 0 exists, so one photo stays and nothing is cleared.
+    AddPhotos(2);
+    M().Editor.CurrentProjectFile = root_ + "mine.kvx";
+    w_->RemovePhotos({0, 5});
+    ASSERT_EQ(M().Photos.NowI, 1);
+    EXPECT_EQ(M().Photos.ImgList, QStringList({root_ + "photo2.jpg"}));
+    EXPECT_EQ(M().Editor.CurrentProjectFile, root_ + "mine.kvx");
+
+    AddSongs({"a", "b"});
+    w_->RemoveSongs({1, 7, -1});
+    EXPECT_EQ(M().Songs.MusicList, QStringList({root_ + "a.mp3"}));
 }
 
 TEST_F(ClearAndRemove, RemovingSongsTakesTheirDurationsAndLyricsAlong)

@@ -2,7 +2,13 @@
 #include "TestData.h"
 #include "TestPrinters.h"
 #include "app/AppInfo.h"
+#include "app/CanvasOptionStrip.h"
 #include "app/FrmMain.h"
+#include "app/panels/PanelHeadline.h"
+#include "app/panels/PanelLyric.h"
+#include "app/panels/PanelScreen.h"
+#include "app/panels/PanelTitles.h"
+#include "app/panels/PanelTransition.h"
 #include "project/model/ModelDefaults.h"
 
 #include <QComboBox>
@@ -56,7 +62,7 @@ TEST_F(ProgramFolder, StartsWithoutPackages)
     auto w = Start();
     EXPECT_EQ(w->Model().Pkg.PkgImgCount, 0);
     EXPECT_FALSE(w->Model().Frames.HasFramePackages);
-    EXPECT_EQ(w->ListPicFrame->item(1)->text(), QStringLiteral("测试用相框"));
+    EXPECT_EQ(w->Panels().Screen->ListPicFrame->item(1)->text(), QStringLiteral("测试用相框"));
 }
 
 TEST_F(ProgramFolder, ATrailingSeparatorIsAddedOnce)
@@ -74,19 +80,19 @@ TEST_F(ProgramFolder, WithoutSettingsFileTheControlsShowTheDefaults)
 {
     auto w = Start();
     const AppModel& m = w->Model();
-    EXPECT_EQ(w->ComboPhotoScale->currentText(), QStringLiteral("全屏保持宽高比例"));
-    EXPECT_EQ(w->ComboPhotoScale->count(), 5);
-    EXPECT_EQ(w->CboBackgroundGradient->currentText(), QStringLiteral("垂直"));
-    EXPECT_EQ(w->CboBackgroundPictureMode->currentText(), QStringLiteral("原始大小平铺"));
-    EXPECT_EQ(w->ListLyricStyle->currentItem()->text(), QStringLiteral("两行静态字"));
-    EXPECT_EQ(w->ListTitleStyle->currentItem()->text(), QStringLiteral("淡入淡出"));
-    EXPECT_EQ(w->FontList->currentRow(), 0);
-    EXPECT_EQ(w->FontList->count(), 9);
-    ASSERT_EQ(w->StyleList->count(), 23);
-    EXPECT_EQ(w->StyleList->selectedItems().size(), 23);
-    EXPECT_EQ(w->StyleList->item(22)->text(), QStringLiteral("卷帘切换三(2)"));
-    EXPECT_EQ(w->ListPicFrame->item(0)->text(), QStringLiteral("无"));
-    EXPECT_EQ(w->ListPicFrame->currentRow(), 0);
+    EXPECT_EQ(w->CanvasOptions->ComboPhotoScale->currentText(), QStringLiteral("全屏保持宽高比例"));
+    EXPECT_EQ(w->CanvasOptions->ComboPhotoScale->count(), 5);
+    EXPECT_EQ(w->Panels().Screen->CboBackgroundGradient->currentText(), QStringLiteral("垂直"));
+    EXPECT_EQ(w->Panels().Screen->CboBackgroundPictureMode->currentText(), QStringLiteral("原始大小平铺"));
+    EXPECT_EQ(w->Panels().Lyric->ListLyricStyle->currentItem()->text(), QStringLiteral("两行静态字"));
+    EXPECT_EQ(w->Panels().Titles->ListTitleStyle->currentItem()->text(), QStringLiteral("淡入淡出"));
+    EXPECT_EQ(w->Panels().Headline->FontList->currentRow(), 0);
+    EXPECT_EQ(w->Panels().Headline->FontList->count(), 9);
+    ASSERT_EQ(w->Panels().Transition->StyleList->count(), 23);
+    EXPECT_EQ(w->Panels().Transition->StyleList->selectedItems().size(), 23);
+    EXPECT_EQ(w->Panels().Transition->StyleList->item(22)->text(), QStringLiteral("卷帘切换三(2)"));
+    EXPECT_EQ(w->Panels().Screen->ListPicFrame->item(0)->text(), QStringLiteral("无"));
+    EXPECT_EQ(w->Panels().Screen->ListPicFrame->currentRow(), 0);
 
     EXPECT_EQ(m.Settings.ImgDrawScale, 3);
     EXPECT_EQ(m.Settings.BackgroundGradientMode, 1);
@@ -111,8 +117,8 @@ TEST_F(ProgramFolder, FrameListHoldsThePackagesFramesOrTheTestFrame)
     auto w = Start();
     const FrameTable& f = w->Model().Frames;
     QStringList items;
-    for (int i = 0; i < w->ListPicFrame->count(); ++i)
-        items << w->ListPicFrame->item(i)->text();
+    for (int i = 0; i < w->Panels().Screen->ListPicFrame->count(); ++i)
+        items << w->Panels().Screen->ListPicFrame->item(i)->text();
     QStringList expected{QStringLiteral("无")};
     if (f.HasFramePackages)
         for (int64_t k = 1; k <= f.FrameSizes.Upper(); ++k)
@@ -210,8 +216,8 @@ TEST_F(ProgramFolder, SettingsOfTheLastSessionComeBack)
     }
     auto w = Start();
     EXPECT_EQ(w->Model().Settings.ImgDrawScale, 4);
-    EXPECT_EQ(w->ComboPhotoScale->currentText(), QStringLiteral("全屏拉伸"));
-    EXPECT_EQ(w->CboBackgroundGradient->currentIndex(), 2);
+    EXPECT_EQ(w->CanvasOptions->ComboPhotoScale->currentText(), QStringLiteral("全屏拉伸"));
+    EXPECT_EQ(w->Panels().Screen->CboBackgroundGradient->currentIndex(), 2);
     EXPECT_EQ(w->Model().Photos.NowI, 0); // the settings file holds no lists
 }
 

@@ -1,0 +1,494 @@
+// The main window's photo and music lists, the thumbnail strip and its side of the project files:
+// adding, removing, clearing and moving photos and songs through the widget-free list classes,
+// then showing the lists, the strip and the preview as the model now stands.
+#include "app/FrmMain.h"
+
+#include "app/AppInfo.h"
+#include "app/CanvasOptionStrip.h"
+#include "app/MediaAdder.h"
+#include "app/PreviewCanvas.h"
+#include "app/ThumbStripView.h"
+#include "app/ToolBar.h"
+#include "app/panels/PanelBase.h"
+#include "app/MainMenu.h"
+#include "app/panels/PanelHeadline.h"
+#include "app/panels/PanelLyric.h"
+#include "app/panels/PanelMusic.h"
+#include "app/panels/PanelPhotos.h"
+#include "app/panels/PanelScreen.h"
+#include "app/panels/PanelTitles.h"
+#include "app/panels/PanelTransition.h"
+#include "platform/MessagePump.h"
+#include "project/Builder.h"
+#include "render/ColorUtil.h"
+#include "ui/ListRoutines.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QStackedWidget>
+
+namespace {
+
+// Keeps the window painting during a long batch without pumping on every item.
+class KeepAlive {
+public:
+    KeepAlive() { clock_.start(); }
+    void operator()()
+    {
+        if (clock_.elapsed() >= 15) {
+            platform::PumpMessages();
+            clock_.restart();
+        }
+    }
+
+private:
+    QElapsedTimer clock_;
+};
+
+class HourglassCursor {
+public:
+    HourglassCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~HourglassCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+void ShowItems(QListWidget* list, const QStringList& items, const QList<int>& selected)
+{
+    list->clearSelection();
+    if (list->count() != items.size()) {
+        list->clear();
+        list->addItems(items);
+    } else {
+        for (int i = 0; i < items.size(); ++i)
+            if (list->item(i)->text() != items[i])
+                list->item(i)->setText(items[i]);
+    }
+    for (int row : selected)
+        if (QListWidgetItem* item = list->item(row))
+            item->setSelected(true);
+    if (!selected.isEmpty() && list->item(selected.front()))
+        list->setCurrentRow(selected.front(), QItemSelectionModel::Current);
+    basPubicSubs::SetListHorizontalExtent(*list);
+}
+
+} // namespace
+
+QList<int> FrmMain::SelectedRows(const QListWidget* list) const
+{
+    QList<int> rows;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected())
+            rows << i;
+    return rows;
+}
+
+void FrmMain::ShowPhotoList(const QList<int>& selected)
+{
+    ShowItems(panels_.Photos->ImgList, model_.Photos.ImgList, selected);
+}
+
+void FrmMain::ShowMusicList(const QList<int>& selected)
+{
+    ShowItems(panels_.Music->MusicList, model_.Songs.MusicList, selected);
+}
+
+// --- adding photos ---------------------------------------------------------------------------
+
+void FrmMain::AddPhotoFiles()
+{
+    model_.Editor.IsIconDialog = false;
+    platform::FileDialogRequest request;
+    request.title = QStringLiteral("添加图片文件");
+    request.filter = QStringLiteral("所有支持的图片格式 (*.BMP *.Jpg *.Gif *.Png *.Tga *.Pcx *.Tif);;"
+                                    "Windows位图文件(*.Bmp) (*.BMP);;JPEG图片格式(*.Jpg) (*.Jpg);;"
+                                    "Gif图片格式(*.Gif) (*.Gif);;PNG图片格式(*.Png) (*.Png);;"
+                                    "PCX图片格式(*.Pcx) (*.Pcx);;TGA图片格式(*.Tga) (*.Tga);;"
+                                    "TIFF图片格式(*.Tif) (*.Tif)");
+    request.initialDir = model_.Env.PictureDialogFolder;
+    request.multiSelect = true;
+    const QStringList chosen = prompter_->OpenFiles(request);
+    if (chosen.isEmpty())
+        return;
+    AddPhotoPaths(chosen);
+    model_.Env.PictureDialogFolder = MediaAdder::FolderOf(chosen.back());
+}
+
+void FrmMain::AddPhotoFolder()
+{
+    const QString title = QStringLiteral("请选择图片目录");
+    QString folder = dialogs_.BrowseForFolder
+                         ? dialogs_.BrowseForFolder(model_.Env.FolderBrowserStart, title)
+                         : QFileDialog::getExistingDirectory(this, title, model_.Env.FolderBrowserStart);
+    if (folder.isEmpty())
+        return;
+    if (!folder.endsWith('/'))
+        folder += '/';
+    model_.Env.FolderBrowserStart = folder;
+    const QStringList files = MediaAdder::PictureFilesInFolder(folder);
+    if (files.isEmpty())
+        return;
+    AddPhotoPaths(files);
+    model_.Env.PictureDialogFolder = folder;
+}
+
+void FrmMain::AddPhotoPaths(const QStringList& candidates)
+{
+    BusyLock busy(model_.Editor);
+    const int effect = panels_.Headline->FontList->currentRow();
+    KeepAlive keepAlive;
+    MediaAdder::AddPhotos(model_, candidates, effect, [&keepAlive] { keepAlive(); });
+    {
+        ListClickPause pause(model_.Editor);
+        ShowPhotoList(SelectedRows(panels_.Photos->ImgList));
+    }
+    BuildThumbnails();
+    RefreshThumbnailStrip();
+}
+
+void FrmMain::ImgList_OLEDragDrop(const QStringList& paths)
+{
+    // Refused while another operation runs: it holds the lists in the middle of its work.
+    if (model_.Editor.IsBusy)
+        return;
+    AddPhotoPaths(MediaAdder::PictureDrops(paths));
+}
+
+void FrmMain::ImgList_Click()
+{
+    EditorState& ed = model_.Editor;
+    if (!ed.EnableListClick || ed.IsLoading || model_.Photos.NowI <= 0)
+        return;
+    const int index = basPubicSubs::GetListSelectedIndex(*panels_.Photos->ImgList);
+    if (index < 0)
+        return;
+    ed.CurrentPhoto = index + 1;
+    LoadPhotoTextSettings();
+    ScrollStripToCurrentPhoto();
+    if (ed.CurrentPhoto != ed.LastDrawnPhoto)
+        DrawCurrentPreview();
+}
+
+// --- adding songs ----------------------------------------------------------------------------
+
+void FrmMain::AddMusicFiles()
+{
+    platform::FileDialogRequest request;
+    request.title = QStringLiteral("添加音乐文件");
+    request.filter = QStringLiteral("所有可支持格式 (*.Mid *.Wav *.Mp3 *.Wma);;Mpeg音频文件(*.Mp3) (*.Mp3);;"
+                                    "Windows Media 音频文件(*.Wma) (*.Wma);;波形文件(*.Wav) (*.Wav);;"
+                                    "MIDI文件(*.Mid) (*.Mid)");
+    request.initialDir = model_.Env.MusicDialogFolder;
+    request.multiSelect = true;
+    const QStringList chosen = prompter_->OpenFiles(request);
+    if (chosen.isEmpty())
+        return;
+    AddMusicPaths(chosen);
+    model_.Env.MusicDialogFolder = MediaAdder::FolderOf(chosen.back());
+}
+
+void FrmMain::MusicList_OLEDragDrop(const QStringList& paths)
+{
+    if (model_.Editor.IsBusy)
+        return;
+    const QStringList songs = MediaAdder::MusicDrops(paths);
+    if (!songs.isEmpty())
+        AddMusicPaths(songs);
+}
+
+void FrmMain::AddMusicPaths(const QStringList& candidates)
+{
+    BusyLock busy(model_.Editor);
+    MediaAdder::SongBatch batch;
+    {
+        HourglassCursor hourglass;
+        const bool strip = candidates.size() > 1;
+        if (strip) {
+            InitProgress(Progress);
+            PlaceProgressStrip();
+            ShowProgressStrip();
+        }
+        batch = MediaAdder::AddSongs(model_, candidates, [this](int j, int n) {
+            basPubicSubs::ShowProgress(Progress, static_cast<float>(j) / static_cast<float>(n) * 100.0f, QString());
+            ShowProgressStrip();
+        });
+        if (strip)
+            PicProgress->hide();
+        QList<int> selected = SelectedRows(panels_.Music->MusicList);
+        if (selected.isEmpty() && !model_.Songs.MusicList.isEmpty())
+            selected = {0};
+        ShowMusicList(selected);
+    }
+    if (!batch.LastRejected.isEmpty())
+        prompter_->Message(QStringLiteral("不支持这个音乐文件！或这是一种不支持的特殊动态码率格式，要添加这个文件，"
+                                          "请先使用其他音乐编辑软件将其转换为正常恒定码率的MP3或WMA")
+                               + "\r" + batch.LastRejected,
+                           platform::MsgButtons::Ok, platform::MsgIcon::Information, AppInfo::ProductTitle().trimmed());
+}
+
+// --- removing, clearing, moving ----------------------------------------------------------------
+
+void FrmMain::PhotoBecameCurrent(int item)
+{
+    {
+        ListClickPause pause(model_.Editor);
+        ShowPhotoList(item >= 0 ? QList<int>{item} : QList<int>{});
+    }
+    LoadPhotoTextSettings();
+    ScrollStripToCurrentPhoto();
+    if (model_.Editor.CurrentPhoto != model_.Editor.LastDrawnPhoto)
+        DrawCurrentPreview();
+}
+
+void FrmMain::AfterPhotosCleared()
+{
+    PicDst->Clear();
+    {
+        ListClickPause pause(model_.Editor);
+        ShowPhotoList({});
+    }
+    Strip->HScrollPicList()->setRange(7, 7);
+    Strip->HScrollPicList()->setValue(7);
+    Strip->Refresh();
+    toolBar_->DrawToolButton(50, CommandDispatcher::Normal);
+    for (PanelBase* panel : FraCT)
+        panel->PhotosCleared();
+}
+
+void FrmMain::ShowRemoval(const PhotoSongLists::Removal& r)
+{
+    if (r.Cleared)
+        AfterPhotosCleared();
+    else if (r.Removed)
+        PhotoBecameCurrent(r.SelectItem);
+}
+
+void FrmMain::RemoveSelectedPhotos()
+{
+    QListWidget* list = panels_.Photos->ImgList;
+    list->setEnabled(false);
+    Strip->HScrollPicList()->setEnabled(false);
+    const PhotoSongLists::Removal r = lists_.RemovePhotos(SelectedRows(list));
+    list->setEnabled(true);
+    Strip->HScrollPicList()->setEnabled(true);
+    ShowRemoval(r);
+}
+
+void FrmMain::RemoveSelectedSongs()
+{
+    const PhotoSongLists::Removal r = lists_.RemoveSongs(SelectedRows(panels_.Music->MusicList));
+    if (r.Removed)
+        ShowMusicList(r.SelectItem >= 0 ? QList<int>{r.SelectItem} : QList<int>{});
+}
+
+void FrmMain::MovePhotos(int direction)
+{
+    const QList<int> selected = SelectedRows(panels_.Photos->ImgList);
+    const QList<int> moved = direction < 0 ? lists_.MovePhotosUp(selected) : lists_.MovePhotosDown(selected);
+    {
+        ListClickPause pause(model_.Editor);
+        ShowPhotoList(moved);
+    }
+    LoadPhotoTextSettings();
+    ScrollStripToCurrentPhoto();
+}
+
+void FrmMain::MoveSongs(int direction)
+{
+    const QList<int> selected = SelectedRows(panels_.Music->MusicList);
+    ShowMusicList(direction < 0 ? lists_.MoveSongsUp(selected) : lists_.MoveSongsDown(selected));
+}
+
+void FrmMain::ClearPhotos()
+{
+    if (lists_.ClearPhotos())
+        AfterPhotosCleared();
+}
+
+void FrmMain::ClearMusic()
+{
+    if (lists_.ClearMusic())
+        ShowMusicList({});
+}
+
+void FrmMain::RemovePhotos(const QList<int>& listIndices)
+{
+    ShowRemoval(lists_.RemovePhotos(listIndices));
+}
+
+void FrmMain::RemoveSongs(const QList<int>& listIndices)
+{
+    const PhotoSongLists::Removal r = lists_.RemoveSongs(listIndices);
+    if (r.Removed)
+        ShowMusicList(r.SelectItem >= 0 ? QList<int>{r.SelectItem} : QList<int>{});
+}
+
+// --- the strip ---------------------------------------------------------------------------------
+
+void FrmMain::RefreshThumbnailStrip()
+{
+    QScrollBar* bar = Strip->HScrollPicList();
+    const int nowI = model_.Photos.NowI;
+    {
+        const bool was = settingStripScroll_;
+        settingStripScroll_ = true;
+        bar->setRange(7, nowI < 8 ? 7 : nowI);
+        settingStripScroll_ = was;
+    }
+    ::RefreshThumbnailStrip(model_, Thumbnails, bar->value());
+    Strip->SetSelectedSlot(model_.Editor.SelectedStripSlot);
+}
+
+void FrmMain::ScrollStripToCurrentPhoto()
+{
+    QScrollBar* bar = Strip->HScrollPicList();
+    const int nowI = model_.Photos.NowI;
+    const bool was = settingStripScroll_;
+    settingStripScroll_ = true;
+    bar->setRange(7, nowI < 8 ? 7 : nowI);
+    const int v = bar->value();
+    const int p = model_.Editor.CurrentPhoto;
+    int value = v;
+    if (p <= 4)
+        value = 7;
+    else if (v >= p)
+        value = v - p > 6 ? p + 3 : v;
+    else
+        value = bar->maximum() >= p + 3 ? p + 3 : bar->maximum();
+    bar->setValue(value);
+    ::RefreshThumbnailStrip(model_, Thumbnails, bar->value());
+    Strip->SetSelectedSlot(model_.Editor.SelectedStripSlot);
+    settingStripScroll_ = was;
+}
+
+void FrmMain::HScrollPicList_Change()
+{
+    EditorState& ed = model_.Editor;
+    if (settingStripScroll_ || model_.Photos.NowI <= 0 || ed.CurrentPhoto <= 0)
+        return;
+    RefreshThumbnailStrip();
+    if (ed.CurrentPhoto != ed.LastDrawnPhoto)
+        DrawCurrentPreview();
+}
+
+void FrmMain::PicList_Click(int slot)
+{
+    EditorState& ed = model_.Editor;
+    if (model_.Photos.NowI == 0 || ed.IsBusy || slot < 0 || slot >= ThumbCache::StripSlots)
+        return;
+    BusyLock busy(ed);
+    ListClickPause pause(ed);
+    // An empty slot (fewer photos than slots, or not yet drawn) selects nothing.
+    const int photo = model_.Thumbs.StripPhotoMap[static_cast<size_t>(slot)];
+    if (photo < 1 || photo > model_.Photos.NowI)
+        return;
+    ShowPhotoList({photo - 1});
+    ed.CurrentPhoto = photo;
+    LoadPhotoTextSettings();
+    const PhotoEntry& p = model_.Photos;
+    const QSize canvas = PicDst->CanvasSize();
+    const AppEnvironment& env = model_.Env;
+    const double sx = env.ScreenWidthPx > 0 ? static_cast<double>(canvas.width()) / env.ScreenWidthPx : 0.0;
+    const double sy = env.ScreenHeightPx > 0 ? static_cast<double>(canvas.height()) / env.ScreenHeightPx : 0.0;
+    if (PanelStack->currentIndex() == 3)
+        PicDst->PlaceTextShape(QRectF(p.CapPosX[photo] * sx, p.CapPosY[photo] * sy, p.CapPosW[photo] * sx, p.CapPosH[photo] * sy));
+    else if (PanelStack->currentIndex() == 4)
+        PicDst->PlaceTextShape(QRectF(p.HeadPosX[photo] * sx, p.HeadPosY[photo] * sy, p.HeadPosW[photo] * sx, p.HeadPosH[photo] * sy));
+    ShowThumbnailSelection(Thumbnails, slot);
+    ed.SelectedStripSlot = slot;
+    Strip->SetSelectedSlot(slot);
+    if (ed.CurrentPhoto != ed.LastDrawnPhoto)
+        DrawCurrentPreview();
+}
+
+void FrmMain::PicList_KeyDown(int keyCode)
+{
+    const PicListKeyAction action = ::PicList_KeyDown(model_, keyCode);
+    if (action.Action == PicListKeyAction::RemoveSelected) {
+        RemoveSelectedPhotos();
+    } else if (action.Action == PicListKeyAction::SelectPhoto) {
+        // Selecting the item runs the list's click handling: text settings, strip, preview.
+        ShowPhotoList({action.Photo - 1});
+    }
+}
+
+// --- thumbnails, settings, frames ------------------------------------------------------------
+
+void FrmMain::PlaceProgressStrip()
+{
+    PicProgress->move((PicDst->width() - ProgressStrip::Width) / 2, PicDst->height() - ProgressStrip::Height - 8);
+    PicProgress->show();
+    PicProgress->raise();
+}
+
+void FrmMain::BuildThumbnails()
+{
+    ThumbBuildHooks hooks;
+    hooks.SetScrollMax = [this](int max) { Strip->HScrollPicList()->setMaximum(max); };
+    hooks.Started = [this] { PlaceProgressStrip(); };
+    hooks.Progress = [this](double) { ShowProgressStrip(); };
+    hooks.Finished = [this] { PicProgress->hide(); };
+    hooks.SlotChanged = [this](int) { Strip->Refresh(); };
+    hooks.HasListSelection = [this] { return !SelectedRows(panels_.Photos->ImgList).isEmpty(); };
+    hooks.SelectFirstPhoto = [this] {
+        model_.Editor.HeadlineLineHeight = MeasureHeadlineLine();
+        ShowPhotoList({0}); // the list's click handling draws the preview
+    };
+    ShowProgressWhileBuilding(hooks, Progress);
+    ::BuildThumbnails(model_, Thumbnails, hooks);
+    Strip->Refresh();
+}
+
+void FrmMain::ShowProgressStrip()
+{
+    if (Progress.Picture.isNull())
+        return;
+    QImage shown = Progress.Picture.copy();
+    if (Progress.LabelVisible) {
+        QPainter painter(&shown);
+        painter.setPen(render::QColorFromBgr(Progress.LabelColor));
+        painter.drawText(shown.rect(), Qt::AlignCenter, Progress.LblProgressBar);
+    }
+    PicProgress->setPixmap(QPixmap::fromImage(shown));
+    PicProgress->repaint();
+}
+
+void FrmMain::ShowSettings(const SettingsControlValues& values)
+{
+    LoadingGuard loading(model_.Editor);
+    CanvasOptions->ComboPhotoScale->setCurrentIndex(values.ComboPhotoScale);
+    panels_.Screen->CboBackgroundGradient->setCurrentIndex(values.CboBackgroundGradient);
+    panels_.Screen->CboBackgroundPictureMode->setCurrentIndex(values.CboBackgroundPictureMode);
+    panels_.Lyric->ListLyricStyle->setCurrentRow(values.ListLyricStyle);
+    panels_.Titles->ListTitleStyle->setCurrentRow(values.ListTitleStyle);
+    QListWidget* styles = panels_.Transition->StyleList;
+    const std::vector<bool>& chosen = model_.Settings.StyleListSelected;
+    for (int k = 0; k < styles->count(); ++k)
+        styles->item(k)->setSelected(k < static_cast<int>(chosen.size()) && chosen[static_cast<size_t>(k)]);
+    menu_->SetTooltipsChecked(values.mnuTooltips);
+    {
+        ListClickPause pause(model_.Editor);
+        ShowPhotoList(model_.Photos.ImgList.isEmpty() ? QList<int>{} : QList<int>{0});
+    }
+    ShowMusicList(model_.Songs.MusicList.isEmpty() ? QList<int>{} : QList<int>{0});
+
+}
+
+
+void FrmMain::ClearPhotoFrame()
+{
+    model_.Settings.PictureFrameNum = 0;
+    model_.Frames.FrameFileBytes.clear();
+    model_.Frames.FramePngBytes.clear();
+    LoadingGuard loading(model_.Editor);
+    panels_.Screen->ListPicFrame->setCurrentRow(0);
+}
+
+bool FrmMain::LoadCustomFrame(const QString&) { return false; }
+
+void FrmMain::ShowCustomFrameControls(bool) {}

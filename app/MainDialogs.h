@@ -1,0 +1,20 @@
+#pragma once
+// The dialogs the main window opens, as callbacks the dialog code provides. One not yet provided
+// is an empty function: the command that needs it then does nothing (tests record the calls).
+#include <QImage>
+#include <QString>
+#include <functional>
+
+struct MainDialogs {
+    std::function<void()> ShowBuild;                 // FrmBuild, modal
+    std::function<void(int slot)> ShowFont;          // FrmFont for text-style slot 1..5, modal
+    std::function<void()> ShowSlideTime;             // FrmSetSlideTime, modal
+    std::function<void()> ShowAbout;                 // FrmAbout, modal
+    std::function<void()> ShowNewVersion;            // FrmPrompt, modal
+    std::function<void()> OpenWebSite;               // the About dialog's web-site action
+    std::function<void()> OpenEmail;                 // the About dialog's support e-mail action
+    std::function<void(const QString& topic)> ShowHelpTopic;
+    std::function<void(const QImage& picture)> ShowFullScreen; // the full-screen view window
+    // The folder browser: the chosen folder, "" when cancelled.
+    std::function<QString(const QString& start, const QString& title)> BrowseForFolder;
+};

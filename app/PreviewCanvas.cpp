@@ -1,0 +1,87 @@
+#include "app/PreviewCanvas.h"
+
+#include "project/model/AppModel.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+PreviewCanvas::PreviewCanvas(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PicDst"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+void PreviewCanvas::SetCanvasSize(QSize size)
+{
+    size = size.expandedTo(QSize(4, 3));
+    setFixedSize(size);
+    if (surfaces_.PicDst.size() != size) {
+        surfaces_.PicDst = QImage(size, QImage::Format_RGB32);
+        surfaces_.PicDst.fill(Qt::black);
+        surfaces_.PreviewCache.CreateMemDC(size, 0x00000000);
+        surfaces_.Composed = {};
+        surfaces_.PreviewScaled = {};
+    }
+    update();
+}
+
+void PreviewCanvas::DrawPreview(AppModel& model, const QString& file)
+{
+    if (surfaces_.PicDst.isNull())
+        SetCanvasSize(size());
+    ::DrawPreview(model, surfaces_, file);
+    ShowComposition();
+}
+
+void PreviewCanvas::ShowFrame(const QImage& frame)
+{
+    frame_ = frame;
+    showingFrame_ = true;
+    repaint();
+}
+
+void PreviewCanvas::ShowComposition()
+{
+    showingFrame_ = false;
+    frame_ = QImage();
+    update();
+}
+
+void PreviewCanvas::Clear()
+{
+    surfaces_.PicDst.fill(Qt::black);
+    ShowComposition();
+}
+
+QImage PreviewCanvas::Shown() const
+{
+    if (!showingFrame_)
+        return surfaces_.PicDst;
+    return frame_.size() == surfaces_.PicDst.size() ? frame_ : frame_.scaled(surfaces_.PicDst.size());
+}
+
+void PreviewCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QImage& image = showingFrame_ ? frame_ : surfaces_.PicDst;
+    if (image.isNull())
+        p.fillRect(rect(), Qt::black);
+    else
+        p.drawImage(rect(), image);
+}
+
+void PreviewCanvas::mousePressEvent(QMouseEvent* event)
+{
+    emit CanvasMouseDown(event->position().toPoint(), event->buttons() | event->button());
+}
+
+void PreviewCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    emit CanvasMouseMove(event->position().toPoint(), event->buttons());
+}
+
+void PreviewCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    emit CanvasMouseUp(event->position().toPoint(), event->buttons() | event->button());
+}

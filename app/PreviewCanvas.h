@@ -1,0 +1,56 @@
+#pragma once
+// The preview canvas PicDst: shows the slide composition of the current photo, or, while an effect
+// or transition plays, the frames the effect device presents. It owns the one preview cache.
+#include "render/SlidePreview.h"
+
+#include <QImage>
+#include <QWidget>
+
+struct AppModel;
+
+class PreviewCanvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit PreviewCanvas(QWidget* parent);
+
+    // The drawing area's size in pixels (the canvas' inner size); the surfaces follow it.
+    void SetCanvasSize(QSize size);
+    QSize CanvasSize() const { return surfaces_.PicDst.size(); }
+
+    SlidePreviewSurfaces& Surfaces() { return surfaces_; }
+
+    // FrmMain.DrawPreview: composes file's slide into the canvas and shows it.
+    void DrawPreview(AppModel& model, const QString& file);
+    // A frame of the effect device: shown until the composition is shown again.
+    void ShowFrame(const QImage& frame);
+    // Back to the slide composition (what PicDst holds).
+    void ShowComposition();
+    // An empty canvas (no photo).
+    void Clear();
+
+    bool IsShowingFrame() const { return showingFrame_; }
+    // Where the text shape ShapeTextPos stands, in canvas pixels (whether it shows and how it is
+    // dragged is the canvas editing's).
+    void PlaceTextShape(const QRectF& rect) { textShape_ = rect; }
+    QRectF TextShape() const { return textShape_; }
+    // What the widget shows now, at canvas size.
+    QImage Shown() const;
+
+signals:
+    // The mouse on the canvas, in canvas pixels (the drag rules live elsewhere).
+    void CanvasMouseDown(QPoint pos, Qt::MouseButtons buttons);
+    void CanvasMouseMove(QPoint pos, Qt::MouseButtons buttons);
+    void CanvasMouseUp(QPoint pos, Qt::MouseButtons buttons);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    SlidePreviewSurfaces surfaces_;
+    QImage frame_;
+    bool showingFrame_ = false;
+    QRectF textShape_;
+};
