@@ -1,5 +1,6 @@
 // The slide-time dialog driven through its real controls: the copy it edits, the average over a
 // song, the floor, the main window's selection it mirrors, and what saving and cancelling store.
+#include "DialogTestUtil.h"
 #include "TestPrinters.h"
 #include "project/model/AppModel.h"
 #include "project/model/ModelDefaults.h"
@@ -60,13 +61,6 @@ protected:
         return *dialog_;
     }
 
-    void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers mods = {})
-    {
-        QListWidgetItem* item = list->item(row);
-        ASSERT_TRUE(item);
-        list->scrollToItem(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualItemRect(item).center());
-    }
     void Select(const std::vector<int>& rows)
     {
         for (size_t k = 0; k < rows.size(); ++k)
@@ -79,13 +73,7 @@ protected:
         QTest::keyClick(dialog_->TxtTime, Qt::Key_Backspace);
         QTest::keyClicks(dialog_->TxtTime, text);
     }
-    QStringList Items() const
-    {
-        QStringList items;
-        for (int i = 0; i < dialog_->ImgList->count(); ++i)
-            items << dialog_->ImgList->item(i)->text();
-        return items;
-    }
+    QStringList Items() const { return ItemTexts(dialog_->ImgList); }
 
     AppModel model_;
     FakeHost host_;
@@ -260,9 +248,8 @@ TEST_P(SlideTimeClose, OnlySaveStores)
 {
     Project({6.0f, 0.0f, 8.0f});
     bool ran = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<FrmSetSlideTime*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(d);
+    WhenModal<FrmSetSlideTime>([&](FrmSetSlideTime& dd) {
+        FrmSetSlideTime* d = &dd;
         dialog_.reset(d); // borrowed for the helpers; released below
         ClickRow(d->ImgList, 0);
         TypeTime("12");
