@@ -1,6 +1,7 @@
 #include "ui/FontSlots.h"
 
 #include "project/model/AppModel.h"
+#include "project/model/ModelDefaults.h"
 
 namespace basPubicSubs {
 
@@ -52,13 +53,7 @@ void StoreFontSlot(AppModel& model, int slot, const FontWorkingCopy& c)
     const int i = model.Editor.CurrentPhoto;
     if (slot != HeadlineSlot || i < 1 || i > p.NowI || !p.HeadSize.InRange(i))
         return;
-    p.HeadSize[i] = s.fFontSize[HeadlineSlot];
-    p.HeadPattern[i] = s.fFontPattern[HeadlineSlot];
-    p.HeadBorder[i] = s.fBorderWidth[HeadlineSlot];
-    p.HeadStyle[i] = s.fFontStyle[HeadlineSlot];
-    p.HeadStartColor[i] = s.FontStartColor[HeadlineSlot];
-    p.HeadEndColor[i] = s.FontEndColor[HeadlineSlot];
-    p.HeadBorderColor[i] = s.BorderColor[HeadlineSlot];
+    CopyHeadlineSlotStyle(p, i, s);
 }
 
 } // namespace basPubicSubs

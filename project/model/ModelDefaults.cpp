@@ -80,6 +80,11 @@ void SetNewHeadlineDefaults(PhotoEntry& p, int64_t i, const AppEnvironment& env,
     p.HeadPosW[i] = ScreenFraction(0.1, env.ScreenWidthPx);
     p.HeadPosH[i] = ScreenFraction(0.1, env.ScreenHeightPx);
     p.HeadDynamicStyle[i] = fontListIndex;
+    CopyHeadlineSlotStyle(p, i, s);
+}
+
+void CopyHeadlineSlotStyle(PhotoEntry& p, int64_t i, const TextStyle& s)
+{
     p.HeadSize[i] = s.fFontSize[HeadlineSlot];
     p.HeadPattern[i] = s.fFontPattern[HeadlineSlot];
     p.HeadBorder[i] = s.fBorderWidth[HeadlineSlot];

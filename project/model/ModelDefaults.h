@@ -60,6 +60,9 @@ void GrowPhotoArrays(PhotoEntry& photos, const AppEnvironment& env, const TextSt
 // effect fontListIndex and the style of slot 2.
 void SetNewHeadlineDefaults(PhotoEntry& photos, int64_t i, const AppEnvironment& env, const TextStyle& styles,
                             int32_t fontListIndex);
+// Photo i's own headline style := the headline slot's (size, pattern, outline, style, colours;
+// the font name and the alignment are not per photo).
+void CopyHeadlineSlotStyle(PhotoEntry& photos, int64_t i, const TextStyle& styles);
 
 // round(fraction x pixels), halves to even, as every default rectangle is computed.
 int ScreenFraction(double fraction, int pixels);
