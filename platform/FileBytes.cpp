@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <unistd.h>
+#include <vector>
 
 namespace basPubicSubs {
 
@@ -211,6 +212,78 @@ bool WriteFileBytes(const QByteArray& buf, const QString& path, int64_t offset, 
     return WriteRange(*f.file, offset, count, [&](int64_t done) -> const char* {
         return buf.size() == count ? buf.constData() + done : nullptr;
     });
+}
+
+namespace {
+
+// Runs op(done, remaining) until n bytes are done; op answers how many it did, <= 0 on failure.
+template <typename Op>
+bool TransferFully(int64_t n, Op op)
+{
+    for (int64_t done = 0; done < n;) {
+        const ssize_t r = op(done, n - done);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        done += r;
+    }
+    return true;
+}
+
+// Through a buffer, for file systems the kernel cannot copy between.
+bool CopyPieceThroughBuffer(int from, int64_t fromOffset, int to, int64_t toOffset, int64_t n, std::vector<char>& buffer)
+{
+    buffer.resize(static_cast<size_t>(n));
+    return TransferFully(n, [&](int64_t done, int64_t left) {
+               return ::pread(from, buffer.data() + done, static_cast<size_t>(left), fromOffset + done);
+           }) &&
+           TransferFully(n, [&](int64_t done, int64_t left) {
+               return ::pwrite(to, buffer.data() + done, static_cast<size_t>(left), toOffset + done);
+           });
+}
+
+} // namespace
+
+bool CopyFileBytes(QFile& from, int64_t fromOffset, QFile& to, int64_t toOffset, int64_t length)
+{
+    if (length < 0 || fromOffset < 0 || toOffset < 0 || !from.isOpen() || !to.isOpen() || !to.flush())
+        return false;
+    bool kernel = true;
+    std::vector<char> buffer;
+    for (int64_t done = 0; done < length;) {
+        const int64_t n = std::min(CopyChunkBytes, length - done);
+        if (!Allowed(FileTransfer::Read, fromOffset + done, n) || !Allowed(FileTransfer::Write, toOffset + done, n))
+            return false;
+        int64_t copied = 0;
+        while (kernel && copied < n) {
+            off64_t in = fromOffset + done + copied;
+            off64_t out = toOffset + done + copied;
+            const ssize_t c =
+                ::copy_file_range(from.handle(), &in, to.handle(), &out, static_cast<size_t>(n - copied), 0);
+            if (c < 0 && errno == EINTR)
+                continue;
+            if (c > 0) {
+                copied += c;
+            } else if (c == 0) {
+                return false; // the source ended early
+            } else if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF) {
+                kernel = false; // not between these files: the rest goes through a buffer
+            } else {
+                return false;
+            }
+        }
+        if (copied < n &&
+            !CopyPieceThroughBuffer(from.handle(), fromOffset + done + copied, to.handle(), toOffset + done + copied,
+                                    n - copied, buffer))
+            return false;
+        done += n;
+        if (done < length)
+            platform::PumpMessages();
+        if (!from.isOpen() || !to.isOpen())
+            return false;
+    }
+    return true;
 }
 
 void SetFileTransferHook(FileTransferHook hook)

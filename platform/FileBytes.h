@@ -46,8 +46,16 @@ int64_t ReadFileBytes(QByteArray& buf, const QString& path, int64_t offset, int6
 bool WriteFileBytes(const VbArray<uint8_t>& buf, const QString& path, int64_t offset, FileHandle handle = OpenByPath);
 bool WriteFileBytes(const QByteArray& buf, const QString& path, int64_t offset, FileHandle handle = OpenByPath);
 
-// Seen before every single read or write the two routines make (one per chunk); answering false
-// makes that transfer fail as an I/O error would. For tests; an empty function removes it.
+// Copies length bytes at fromOffset of one open file to toOffset of another (both the caller's,
+// kept open), by the kernel where both lie on one file system and through a buffer otherwise, in
+// pieces of CopyChunkBytes with the window's events processed between them. Bytes beyond the
+// range keep their contents. False when the source ends early or a transfer fails.
+inline constexpr int64_t CopyChunkBytes = 0x400000;
+bool CopyFileBytes(QFile& from, int64_t fromOffset, QFile& to, int64_t toOffset, int64_t length);
+
+// Seen before every single read or write the routines make (one per chunk; a copied piece is
+// seen as a read and a write); answering false makes that transfer fail as an I/O error would.
+// For tests; an empty function removes it.
 enum class FileTransfer { Read, Write };
 using FileTransferHook = std::function<bool(FileTransfer kind, int64_t offset, int64_t count)>;
 void SetFileTransferHook(FileTransferHook hook);

@@ -25,9 +25,8 @@ bool IsPictureExtension(const QString& ext)
     return pictures.contains(ext);
 }
 
-// Files that are not re-encoded are copied in pieces of this size, so that neither a whole
-// library is held in memory nor the window waits long for its events.
-constexpr int64_t CopyPieceBytes = 4 * 1024 * 1024;
+// The head of a copied file that is read and scrambled here; the rest is copied as it is.
+constexpr int64_t CopiedHeadBytes = 4096;
 
 void RecordBlob(AppModel& model, const QString& key, int64_t r, int64_t size)
 {
@@ -59,18 +58,19 @@ bool AppendFileBlob(AppModel& model, const QString& path, QFile& handle, int64_t
     size = source.size();
     if (r + size > MaxLong)
         return false;
+    const int64_t head = std::min(size, CopiedHeadBytes);
     QByteArray piece;
-    for (int64_t done = 0; done < size;) {
-        const int64_t n = std::min(CopyPieceBytes, size - done);
-        if (basPubicSubs::ReadFileBytes(piece, path, done, n, &source) != n)
+    if (head > 0) {
+        if (basPubicSubs::ReadFileBytes(piece, path, 0, head, &source) != head)
             return false;
-        if (done == 0)
-            basPubicSubs::ScrambleBufferHead(piece);
-        if (!basPubicSubs::WriteFileBytes(piece, handle.fileName(), s + r + done, &handle))
+        basPubicSubs::ScrambleBufferHead(piece);
+        if (!basPubicSubs::WriteFileBytes(piece, handle.fileName(), s + r, &handle))
             return false;
-        done += n;
-        platform::PumpMessages();
     }
+    // The rest by the kernel where it can, in pieces that let the window have its events.
+    if (!basPubicSubs::CopyFileBytes(source, head, handle, s + r + head, size - head))
+        return false;
+    platform::PumpMessages();
     RecordBlob(model, key, r, size);
     r += size;
     return true;

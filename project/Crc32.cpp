@@ -4,7 +4,7 @@
 
 #include <QFile>
 #include <algorithm>
-#include <zlib.h>
+#include <libdeflate.h>
 
 namespace basPubicSubs {
 
@@ -22,19 +22,19 @@ QString GetFileCrc32(const QString& path)
     if (length <= 0)
         return {};
     QByteArray chunk(static_cast<qsizetype>(std::min(length, ChunkSize)), Qt::Uninitialized);
-    uLong crc = crc32(0L, Z_NULL, 0);
+    uint32_t crc = 0;
     qint64 done = 0;
     while (done < length) {
         const qint64 want = std::min(length - done, ChunkSize);
         const qint64 got = file.read(chunk.data(), want);
         if (got != want)
             return {};
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(chunk.constData()), static_cast<uInt>(got));
+        crc = libdeflate_crc32(crc, chunk.constData(), static_cast<size_t>(got));
         done += got;
         if (done < length)
             platform::PumpMessages();
     }
-    return QString::number(static_cast<quint32>(crc), 16).toUpper();
+    return QString::number(crc, 16).toUpper();
 }
 
 } // namespace basPubicSubs

@@ -346,3 +346,82 @@ TEST_F(FileBytesTest, ReadersShareWritersAreRefused)
 }
 
 } // namespace
+
+// Copies between open files: within one file system (the kernel's copy) and from another one
+// (through a buffer) alike, the range lands at its offset, the bytes around it stay, and the
+// window gets its events between pieces.
+TEST_F(FileBytesTest, CopyPutsTheRangeAtItsOffsetOnAnyFileSystem)
+{
+    const int64_t size = 2 * CopyChunkBytes + 5;
+    const QByteArray content = Pattern(size + 11);
+    QTemporaryDir shm(QStringLiteral("/dev/shm/kovex-copy-XXXXXX"));
+    struct Source {
+        const char* name;
+        QString path;
+    };
+    std::vector<Source> sources = {{"same file system", Make("src.bin", content)}};
+    if (shm.isValid()) {
+        const QString other = shm.filePath("src.bin");
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(content), content.size());
+        sources.push_back({"another file system", other});
+    }
+    for (const Source& s : sources) {
+        transfers_.clear();
+        const QString target = Make("dst.bin", QByteArray(100, 'x'));
+        QFile from(s.path);
+        QFile to(target);
+        ASSERT_TRUE(from.open(QIODevice::ReadOnly) && to.open(QIODevice::ReadWrite)) << s.name;
+        ASSERT_EQ(to.write("head"), 4); // still in the file's buffer: flushed before the copy
+        bool timerRan = false;
+        QTimer::singleShot(0, [&] { timerRan = true; });
+        EXPECT_TRUE(CopyFileBytes(from, 11, to, 50, size)) << s.name;
+        to.close();
+        const QByteArray got = Content(target);
+        EXPECT_EQ(got.left(50), QByteArray("head") + QByteArray(46, 'x')) << s.name;
+        EXPECT_TRUE(got.mid(50) == content.mid(11)) << s.name << ": copied bytes differ";
+        const std::vector<Transfer> want = {
+            {FileTransfer::Read, 11, CopyChunkBytes},
+            {FileTransfer::Write, 50, CopyChunkBytes},
+            {FileTransfer::Read, 11 + CopyChunkBytes, CopyChunkBytes},
+            {FileTransfer::Write, 50 + CopyChunkBytes, CopyChunkBytes},
+            {FileTransfer::Read, 11 + 2 * CopyChunkBytes, 5},
+            {FileTransfer::Write, 50 + 2 * CopyChunkBytes, 5},
+        };
+        EXPECT_EQ(transfers_, want) << s.name;
+        EXPECT_TRUE(timerRan) << s.name << ": events are processed between pieces";
+    }
+}
+
+TEST_F(FileBytesTest, CopyFailuresAreReported)
+{
+    const QString source = Make("src.bin", Pattern(1000));
+    const struct {
+        const char* name;
+        int64_t offset;
+        int64_t length;
+        int failAt;
+        bool copied;
+    } cases[] = {
+        {"nothing to copy", 0, 0, 0, true},
+        {"whole file", 0, 1000, 0, true},
+        {"source ends early", 500, 501, 0, false},
+        {"negative length", 0, -1, 0, false},
+        {"refused read", 0, 1000, 1, false},
+        {"refused write", 0, 1000, 2, false},
+    };
+    for (const auto& c : cases) {
+        transfers_.clear();
+        failAt_ = c.failAt;
+        QFile from(source);
+        QFile to(Make("dst.bin", QByteArray()));
+        ASSERT_TRUE(from.open(QIODevice::ReadOnly) && to.open(QIODevice::ReadWrite)) << c.name;
+        EXPECT_EQ(CopyFileBytes(from, c.offset, to, 0, c.length), c.copied) << c.name;
+    }
+    failAt_ = 0;
+    QFile from(source);
+    QFile closed(Path("dst.bin"));
+    ASSERT_TRUE(from.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(CopyFileBytes(from, 0, closed, 0, 10)) << "a closed target";
+}
