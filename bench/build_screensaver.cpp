@@ -1,6 +1,7 @@
-// Building a screensaver whose packed library is 50 MB, against copying the same bytes with cp
-// (the floor). While the build runs, a zero-interval timer records every turn of the event
-// loop; "max_gap_ms" is the longest time the window would have gone without one.
+// Building a screensaver whose packed library is 50 MB, each build paired in the same run with
+// copying the same bytes with cp (the floor); "ratio" is the figure to read. While the build
+// runs, a zero-interval timer records every turn of the event loop; "max_gap_ms" is the longest
+// time the window would have gone without one.
 #include "BenchSupport.h"
 #include "platform/Prompter.h"
 #include "project/Builder.h"
@@ -93,6 +94,14 @@ struct BuildSetup {
     }
 };
 
+// The floor: the library's bytes copied by cp.
+bool CopyWithCp(const QString& from, const QString& to)
+{
+    QProcess cp;
+    cp.start("cp", {from, to});
+    return cp.waitForFinished(60000) && cp.exitCode() == 0;
+}
+
 void RunBuild(benchmark::State& state, bool preview)
 {
     BuildSetup setup;
@@ -102,21 +111,35 @@ void RunBuild(benchmark::State& state, bool preview)
     }
     SilentPrompter prompter;
     prompter.target = setup.dir.path() + "/Output/built.scr";
+    const QString copy = setup.dir.path() + "/copy.bin";
     QuietHost host;
     double maxGapMs = 0;
+    FloorPairs pairs;
     for (auto _ : state) {
         QFile::remove(prompter.target);
         EventLoopGapMeter meter;
-        meter.Start();
-        setup.model.Editor.IsPreviewMode = preview;
-        const BuildResult r = PreviewScreenSaver(setup.model, prompter, host, setup.crc);
-        meter.Stop();
-        if (r.Outcome != (preview ? BuildOutcome::Previewed : BuildOutcome::Built)) {
+        BuildOutcome outcome = BuildOutcome::Failed;
+        pairs.Work([&] {
+            meter.Start();
+            setup.model.Editor.IsPreviewMode = preview;
+            outcome = PreviewScreenSaver(setup.model, prompter, host, setup.crc).Outcome;
+            meter.Stop();
+        });
+        if (outcome != (preview ? BuildOutcome::Previewed : BuildOutcome::Built)) {
             state.SkipWithError("build failed");
             return;
         }
+        bool copied = false;
+        QFile::remove(copy);
+        pairs.Floor([&] { copied = CopyWithCp(setup.model.Env.D3dxDllPath, copy); });
+        if (!copied) {
+            state.SkipWithError("cp failed");
+            return;
+        }
+        pairs.EndPair(state);
         maxGapMs = std::max(maxGapMs, meter.MaxGapMs());
     }
+    pairs.Report(state);
     state.SetBytesProcessed(state.iterations() * LibraryBytes);
     state.counters["max_gap_ms"] = maxGapMs;
 }
@@ -124,26 +147,8 @@ void RunBuild(benchmark::State& state, bool preview)
 void BM_PreviewScreenSaver(benchmark::State& state) { RunBuild(state, true); }
 void BM_BuildScreenSaver(benchmark::State& state) { RunBuild(state, false); }
 
-// The floor: the same library bytes copied by cp.
-void BM_CopyWithCp(benchmark::State& state)
-{
-    BuildSetup setup;
-    const QString to = setup.dir.path() + "/copy.bin";
-    for (auto _ : state) {
-        QFile::remove(to);
-        QProcess cp;
-        cp.start("cp", {setup.model.Env.D3dxDllPath, to});
-        if (!cp.waitForFinished(60000) || cp.exitCode() != 0) {
-            state.SkipWithError("cp failed");
-            return;
-        }
-    }
-    state.SetBytesProcessed(state.iterations() * LibraryBytes);
-}
-
-BENCHMARK(BM_PreviewScreenSaver)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BuildScreenSaver)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CopyWithCp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreviewScreenSaver)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_BuildScreenSaver)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 } // namespace
 
