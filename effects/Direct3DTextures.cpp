@@ -1,0 +1,207 @@
+// The four texture and sprite pairs: bitmap images of pictures, picture, frame and text textures.
+#include "effects/basDirect3D.h"
+#include "effects/cFuncCall.h"
+
+#include "platform/Rounding.h"
+#include "render/TextPath.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+namespace basDirect3D {
+
+namespace {
+
+using namespace d3d;
+
+constexpr int BmpHeadSize = 54;
+
+void PutLE(QByteArray& b, int offset, uint32_t v, int size)
+{
+    for (int i = 0; i < size; ++i)
+        b[offset + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// Layout: "BM", total size, 0, pixel offset 54, the 40-byte info header, then the rows bottom
+// first, blue-green-red, each padded to a multiple of 4 bytes.
+void ImageToBmpBytes(AppModel& model, const QImage& source, int w, int h, QByteArray& bytes)
+{
+    w = std::max(0, w);
+    h = std::max(0, h);
+    const int64_t stride = (static_cast<int64_t>(w) * 3 + 3) / 4 * 4;
+    const int64_t imageSize = stride * h;
+    BitmapInfoHeader& info = model.D3D.PictureBitmapInfo;
+    info = BitmapInfoHeader{};
+    info.biWidth = w;
+    info.biHeight = h;
+    info.biSizeImage = static_cast<int32_t>(std::min<int64_t>(imageSize, INT32_MAX));
+    if (imageSize > INT32_MAX - BmpHeadSize) {
+        bytes.clear();
+        return;
+    }
+    bytes = QByteArray(static_cast<qsizetype>(BmpHeadSize + imageSize), '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    PutLE(bytes, 2, static_cast<uint32_t>(BmpHeadSize + imageSize), 4);
+    PutLE(bytes, 10, BmpHeadSize, 4);
+    PutLE(bytes, 14, 40, 4);
+    PutLE(bytes, 18, static_cast<uint32_t>(w), 4);
+    PutLE(bytes, 22, static_cast<uint32_t>(h), 4);
+    PutLE(bytes, 26, 1, 2);
+    PutLE(bytes, 28, 24, 2);
+    PutLE(bytes, 34, static_cast<uint32_t>(imageSize), 4);
+    const QImage img = source.convertToFormat(QImage::Format_RGB32);
+    char* out = bytes.data() + BmpHeadSize;
+    for (int y = 0; y < h; ++y) {
+        char* row = out + stride * (h - 1 - y);
+        if (y >= img.height())
+            continue;
+        const auto* px = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
+        const int n = std::min(w, img.width());
+        for (int x = 0; x < n; ++x) {
+            row[3 * x] = static_cast<char>(px[x] & 0xFF);
+            row[3 * x + 1] = static_cast<char>((px[x] >> 8) & 0xFF);
+            row[3 * x + 2] = static_cast<char>((px[x] >> 16) & 0xFF);
+        }
+    }
+}
+
+// D3DXCreateTextureFromFileInMemoryEx through the caller; null when it gave nothing.
+std::shared_ptr<Texture> TextureFromBytes(D3DState& d, const QByteArray& bytes, int usage, int pool)
+{
+    std::shared_ptr<Texture> result;
+    if (!d.D3DXCaller)
+        throw std::runtime_error("no D3DX library");
+    d.D3DXCaller->FunctionName(QStringLiteral("D3DXCreateTextureFromFileInMemoryEx"));
+    d.D3DXCaller->CallFunction({&d.D3DDevice, bytes.constData(), static_cast<long long>(bytes.size()),
+                                d.TextureSizeMode, d.TextureSizeMode, 1, usage, 0, pool, 1, -1, 0, 0, 0, &result});
+    return result;
+}
+
+std::shared_ptr<Sprite> NewSprite(D3DState& d)
+{
+    std::shared_ptr<Sprite> result;
+    if (!d.D3DXCaller)
+        throw std::runtime_error("no D3DX library");
+    d.D3DXCaller->FunctionName(QStringLiteral("D3DXCreateSprite"));
+    d.D3DXCaller->CallFunction({&d.D3DDevice, &result});
+    return result;
+}
+
+} // namespace
+
+void PictureBoxToBmpBytes(AppModel& model, const QImage& pic, QByteArray& bytes)
+{
+    ImageToBmpBytes(model, pic, pic.width(), pic.height(), bytes);
+}
+
+void BitmapToBmpBytes(AppModel& model, const QImage& bitmap, int w, int h, QByteArray& bytes)
+{
+    ImageToBmpBytes(model, bitmap, w, h, bytes);
+}
+
+void CreatePictureTexture(AppModel& model, const QByteArray& bytes, int which)
+{
+    D3DState& d = model.D3D;
+    auto& tex = which == 1 ? d.TexPicture1 : d.TexPicture2;
+    auto& spr = which == 1 ? d.SprPicture1 : d.SprPicture2;
+    try {
+        tex.reset();
+        tex = TextureFromBytes(d, bytes, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT);
+        if (tex) {
+            if (spr) {
+                d.HasD3DError = false;
+                return;
+            }
+            spr = NewSprite(d);
+            if (spr) {
+                d.HasD3DError = false;
+                return;
+            }
+        }
+    } catch (const std::exception&) {
+    }
+    d.HasD3DError = true;
+    spr.reset();
+    tex.reset();
+}
+
+void LoadPictureBoxTexture(AppModel& model, const QImage& pic, int which)
+{
+    QByteArray bytes;
+    PictureBoxToBmpBytes(model, pic, bytes);
+    CreatePictureTexture(model, bytes, which);
+}
+
+void LoadBitmapTexture(AppModel& model, const QImage& bitmap, int w, int h, int which)
+{
+    QByteArray bytes;
+    BitmapToBmpBytes(model, bitmap, w, h, bytes);
+    CreatePictureTexture(model, bytes, which);
+}
+
+void CreateFrameTexture(AppModel& model, const QByteArray& pngBytes)
+{
+    D3DState& d = model.D3D;
+    try {
+        d.SprFrame.reset();
+        d.TexFrame.reset();
+        d.TexFrame = TextureFromBytes(d, pngBytes, D3DUSAGE_RENDERTARGET, D3DPOOL_DEFAULT);
+        if (d.TexFrame) {
+            d.SprFrame = NewSprite(d);
+            if (d.SprFrame) {
+                d.HasD3DError = false;
+                return;
+            }
+        }
+    } catch (const std::exception&) {
+    }
+    d.HasD3DError = true;
+    d.SprFrame.reset();
+    d.TexFrame.reset();
+}
+
+void CreateTextTexture(AppModel& model, const QString& text, int align, const QString& fontName, double size, int style,
+                       const QRectF& rect, int outlineWidth, int pattern, bool noOutline, uint32_t colour1,
+                       uint32_t colour2, uint32_t outlineColour)
+{
+    D3DState& d = model.D3D;
+    try {
+        // A rectangle from a project file may be anything: the texture is never larger than
+        // the back buffer.
+        const QRectF r = ClampToBackBuffer(model, rect);
+        d.TextTextureWidth = static_cast<int32_t>(platform::RoundHalfEven(r.width()));
+        d.TextTextureHeight = static_cast<int32_t>(platform::RoundHalfEven(r.height()));
+        d.TexText.reset();
+        const basGdiPlus::TextFillContext fill = basGdiPlus::TextFillFor(model, d.D3DTargetWidth, d.D3DTargetHeight);
+        QByteArray png = basGdiPlus::RenderTextToPngBytes(fill, text, align, fontName, size, style, r, outlineWidth,
+                                                          pattern, noOutline, colour1, colour2, outlineColour);
+        if (!png.isEmpty())
+            d.TexText = TextureFromBytes(d, png, 0, D3DPOOL_MANAGED);
+        if (d.TexText) {
+            if (!d.SprText)
+                d.SprText = NewSprite(d);
+            if (d.SprText) {
+                d.HasD3DError = false;
+                return;
+            }
+        }
+    } catch (const std::exception&) {
+    }
+    d.HasD3DError = true;
+    d.SprText.reset();
+    d.TexText.reset();
+}
+
+QRectF ClampToBackBuffer(const AppModel& model, const QRectF& rect)
+{
+    const double maxW = std::max(0, model.D3D.D3DTargetWidth);
+    const double maxH = std::max(0, model.D3D.D3DTargetHeight);
+    auto clampSide = [](double v, double max) { return std::isfinite(v) ? std::clamp(v, 0.0, max) : 0.0; };
+    auto clampPos = [](double v, double max) { return std::isfinite(v) ? std::clamp(v, -max, 2 * max) : 0.0; };
+    return QRectF(clampPos(rect.x(), maxW), clampPos(rect.y(), maxH), clampSide(rect.width(), maxW),
+                  clampSide(rect.height(), maxH));
+}
+
+} // namespace basDirect3D

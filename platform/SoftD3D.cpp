@@ -1,0 +1,510 @@
+#include "platform/SoftD3D.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+#include <dlfcn.h>
+
+namespace d3d {
+
+namespace {
+
+AdapterConfig& CurrentAdapter()
+{
+    static AdapterConfig config = [] {
+        AdapterConfig c;
+        c.RuntimeFiles = DefaultRuntimeFiles();
+        return c;
+    }();
+    return config;
+}
+
+QString LibraryFileOf(void* symbol, const char* fallback)
+{
+    Dl_info info{};
+    if (dladdr(symbol, &info) == 0 || !info.dli_fname)
+        return QString::fromLatin1(fallback);
+    const QString name = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).fileName();
+    return name.isEmpty() ? QString::fromLatin1(fallback) : name;
+}
+
+bool IsPowerOfTwo(uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
+} // namespace
+
+AdapterConfig& Adapter()
+{
+    return CurrentAdapter();
+}
+
+std::vector<QString> DefaultRuntimeFiles()
+{
+    return {LibraryFileOf(reinterpret_cast<void*>(&qVersion), "libQt6Core.so.6"),
+            LibraryFileOf(reinterpret_cast<void*>(&QGuiApplication::primaryScreen), "libQt6Gui.so.6")};
+}
+
+ScopedAdapter::ScopedAdapter() : saved_(Adapter())
+{
+    AdapterConfig fresh;
+    fresh.RuntimeFiles = DefaultRuntimeFiles();
+    Adapter() = fresh;
+}
+
+ScopedAdapter::~ScopedAdapter()
+{
+    Adapter() = saved_;
+}
+
+int NextPowerOfTwo(int n)
+{
+    int p = 1;
+    while (p < n && p < (1 << 30))
+        p <<= 1;
+    return p;
+}
+
+// ---- sprite rasteriser ----
+
+namespace {
+
+// Per destination column (or row): the texel indices to blend and the weight of the second
+// (0..256). Index -1 stands for a texel outside the texture (transparent).
+struct AxisSample {
+    int Index0;
+    int Index1;
+    int Weight1;
+};
+
+// The destination pixels [first, last) whose centres fall inside the quad along one axis, and
+// their samples. lo/hi: the quad's local extent; scale, translate: the axis of the transform;
+// srcStart: texel position of local 0; texLo/texHi: the source rectangle's texels along the
+// axis, inclusive; texSize: the texture's size along the axis.
+void MapAxis(int targetSize, double lo, double hi, double scale, double translate, int srcStart, int texLo, int texHi,
+             int texSize, int& first, std::vector<AxisSample>& out)
+{
+    out.clear();
+    const double e0 = lo * scale + translate;
+    const double e1 = hi * scale + translate;
+    int a = static_cast<int>(std::floor(std::min(e0, e1))) - 1;
+    int b = static_cast<int>(std::ceil(std::max(e0, e1))) + 1;
+    a = std::max(a, 0);
+    b = std::min(b, targetSize);
+    first = -1;
+    const bool exact = std::fabs(scale) == 1.0;
+    for (int i = a; i < b; ++i) {
+        const double local = (i + 0.5 - translate) / scale;
+        if (!(local >= lo && local < hi)) {
+            if (first >= 0)
+                break;
+            continue;
+        }
+        if (first < 0)
+            first = i;
+        const double u = srcStart + local;
+        AxisSample s{};
+        if (exact) {
+            int t = static_cast<int>(std::floor(u));
+            t = std::clamp(t, texLo, texHi);
+            s.Index0 = s.Index1 = (t >= 0 && t < texSize) ? t : -1;
+            s.Weight1 = 0;
+        } else {
+            const double c = u - 0.5;
+            const double f = std::floor(c);
+            int t0 = static_cast<int>(f);
+            int t1 = t0 + 1;
+            int w = static_cast<int>(std::lround((c - f) * 256.0));
+            t0 = std::clamp(t0, texLo, texHi);
+            t1 = std::clamp(t1, texLo, texHi);
+            s.Index0 = (t0 >= 0 && t0 < texSize) ? t0 : -1;
+            s.Index1 = (t1 >= 0 && t1 < texSize) ? t1 : -1;
+            s.Weight1 = w;
+        }
+        out.push_back(s);
+    }
+}
+
+inline uint32_t Texel(const uint32_t* row, int index) { return (row && index >= 0) ? row[index] : 0u; }
+
+inline uint32_t Lerp2(uint32_t p, uint32_t q, int w) // w: weight of q, 0..256
+{
+    if (w == 0 || p == q)
+        return p;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = static_cast<int>((p >> shift) & 0xFF);
+        const int b = static_cast<int>((q >> shift) & 0xFF);
+        out |= static_cast<uint32_t>((a * (256 - w) + b * w + 128) >> 8) << shift;
+    }
+    return out;
+}
+
+inline uint32_t Mul255(uint32_t a, uint32_t b) { return (a * b + 127) / 255; }
+
+inline uint32_t Modulate(uint32_t texel, uint32_t colour)
+{
+    if (colour == 0xFFFFFFFFu)
+        return texel;
+    return (Mul255(texel >> 24, colour >> 24) << 24) | (Mul255((texel >> 16) & 0xFF, (colour >> 16) & 0xFF) << 16) |
+           (Mul255((texel >> 8) & 0xFF, (colour >> 8) & 0xFF) << 8) | Mul255(texel & 0xFF, colour & 0xFF);
+}
+
+inline uint32_t Blend(uint32_t src, uint32_t dst)
+{
+    const uint32_t a = src >> 24;
+    if (a == 255)
+        return src | 0xFF000000u;
+    if (a == 0)
+        return dst;
+    const uint32_t ia = 255 - a;
+    const uint32_t r = (((src >> 16) & 0xFF) * a + ((dst >> 16) & 0xFF) * ia + 127) / 255;
+    const uint32_t g = (((src >> 8) & 0xFF) * a + ((dst >> 8) & 0xFF) * ia + 127) / 255;
+    const uint32_t b = ((src & 0xFF) * a + (dst & 0xFF) * ia + 127) / 255;
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+} // namespace
+
+void DrawSpriteQuad(QImage& target, const QImage& texture, const RECT& src, const D3DMATRIX& m, D3DCOLOR colour,
+                    bool alphaBlend)
+{
+    const double sx = m._11;
+    const double sy = m._22;
+    const int sw = src.right - src.left;
+    const int sh = src.bottom - src.top;
+    if (sx == 0 || sy == 0 || sw == 0 || sh == 0 || target.isNull() || texture.isNull())
+        return;
+    if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(m._41) || !std::isfinite(m._42))
+        return;
+    const QImage tex = texture.format() == QImage::Format_ARGB32 ? texture
+                                                                 : texture.convertToFormat(QImage::Format_ARGB32);
+
+    thread_local std::vector<AxisSample> cols;
+    thread_local std::vector<AxisSample> rows;
+    int x0 = -1;
+    int y0 = -1;
+    MapAxis(target.width(), std::min(0, sw), std::max(0, sw), sx, m._41, src.left, std::min(src.left, src.right),
+            std::max(src.left, src.right) - 1, tex.width(), x0, cols);
+    MapAxis(target.height(), std::min(0, sh), std::max(0, sh), sy, m._42, src.top, std::min(src.top, src.bottom),
+            std::max(src.top, src.bottom) - 1, tex.height(), y0, rows);
+    if (cols.empty() || rows.empty())
+        return;
+
+    const bool linearX = std::fabs(sx) != 1.0;
+    const bool linearY = std::fabs(sy) != 1.0;
+    const int n = static_cast<int>(cols.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        auto* out = reinterpret_cast<uint32_t*>(target.scanLine(y0 + static_cast<int>(r))) + x0;
+        const AxisSample& rs = rows[r];
+        const auto* row0 = rs.Index0 >= 0 ? reinterpret_cast<const uint32_t*>(tex.constScanLine(rs.Index0)) : nullptr;
+        const auto* row1 = rs.Index1 >= 0 ? reinterpret_cast<const uint32_t*>(tex.constScanLine(rs.Index1)) : nullptr;
+        for (int c = 0; c < n; ++c) {
+            const AxisSample& cs = cols[c];
+            uint32_t t;
+            if (!linearX && !linearY) {
+                t = Texel(row0, cs.Index0);
+            } else {
+                const uint32_t top = linearX ? Lerp2(Texel(row0, cs.Index0), Texel(row0, cs.Index1), cs.Weight1)
+                                             : Texel(row0, cs.Index0);
+                if (linearY) {
+                    const uint32_t bottom = linearX ? Lerp2(Texel(row1, cs.Index0), Texel(row1, cs.Index1), cs.Weight1)
+                                                    : Texel(row1, cs.Index0);
+                    t = Lerp2(top, bottom, rs.Weight1);
+                } else {
+                    t = top;
+                }
+            }
+            t = Modulate(t, colour);
+            out[c] = alphaBlend ? Blend(t, out[c]) : (t | 0xFF000000u);
+        }
+    }
+}
+
+// ---- sprite ----
+
+HRESULT Sprite::Begin(uint32_t flags)
+{
+    if (begun_ || lost_)
+        return D3DERR_INVALIDCALL;
+    begun_ = true;
+    flags_ = flags;
+    return D3D_OK;
+}
+
+HRESULT Sprite::SetTransform(const D3DMATRIX& m)
+{
+    if (lost_)
+        return D3DERR_INVALIDCALL;
+    transform_ = m;
+    return D3D_OK;
+}
+
+HRESULT Sprite::Draw(const Texture* texture, const RECT* src, const D3DXVECTOR3* centre, const D3DXVECTOR3* position,
+                     D3DCOLOR colour)
+{
+    if (!begun_ || !texture || !device_ || !device_->InScene() || Adapter().FailSpriteDraw)
+        return D3DERR_INVALIDCALL;
+    RECT r = src ? *src : RECT{0, 0, texture->Width(), texture->Height()};
+    D3DMATRIX m = transform_;
+    // The quad's local origin moves by position - centre before the transform.
+    const float ox = (position ? position->x : 0.0f) - (centre ? centre->x : 0.0f);
+    const float oy = (position ? position->y : 0.0f) - (centre ? centre->y : 0.0f);
+    m._41 += ox * m._11;
+    m._42 += oy * m._22;
+    DrawSpriteQuad(device_->BackBuffer(), texture->Image(), r, m, colour, (flags_ & D3DXSPRITE_ALPHABLEND) != 0);
+    ++draws_;
+    return D3D_OK;
+}
+
+HRESULT Sprite::End()
+{
+    if (!begun_)
+        return D3DERR_INVALIDCALL;
+    begun_ = false;
+    return D3D_OK;
+}
+
+HRESULT Sprite::OnLostDevice()
+{
+    lost_ = true;
+    begun_ = false;
+    return D3D_OK;
+}
+
+HRESULT Sprite::OnResetDevice()
+{
+    lost_ = false;
+    return D3D_OK;
+}
+
+// ---- device ----
+
+Device::Device(platform::FrameSink* window, const D3DPRESENT_PARAMETERS& params, uint32_t behaviour)
+    : window_(window), params_(params), behaviour_(behaviour)
+{
+    backBuffer_ = QImage(static_cast<int>(params.BackBufferWidth), static_cast<int>(params.BackBufferHeight),
+                         QImage::Format_RGB32);
+    backBuffer_.fill(0xFF000000u);
+}
+
+HRESULT Device::TestCooperativeLevel() const
+{
+    if (Adapter().CooperativeLevel)
+        return *Adapter().CooperativeLevel;
+    platform::FrameSink* w = params_.hDeviceWindow ? params_.hDeviceWindow : window_;
+    if (w && w->CanvasSize() != backBuffer_.size())
+        return D3DERR_DEVICENOTRESET;
+    return D3D_OK;
+}
+
+HRESULT Device::Reset(D3DPRESENT_PARAMETERS& params)
+{
+    if (Adapter().ResetResult != D3D_OK)
+        return Adapter().ResetResult;
+    for (const auto& t : defaultPool_)
+        if (!t.expired())
+            return D3DERR_INVALIDCALL;
+    for (const auto& s : sprites_)
+        if (auto sp = s.lock(); sp && !sp->IsLost())
+            return D3DERR_INVALIDCALL;
+    if (inScene_)
+        return D3DERR_INVALIDCALL;
+    platform::FrameSink* w = params.hDeviceWindow ? params.hDeviceWindow : window_;
+    if ((params.BackBufferWidth == 0 || params.BackBufferHeight == 0) && w) {
+        params.BackBufferWidth = static_cast<uint32_t>(std::max(0, w->CanvasSize().width()));
+        params.BackBufferHeight = static_cast<uint32_t>(std::max(0, w->CanvasSize().height()));
+    }
+    if (params.BackBufferWidth == 0 || params.BackBufferHeight == 0)
+        return D3DERR_INVALIDCALL;
+    params_ = params;
+    backBuffer_ = QImage(static_cast<int>(params.BackBufferWidth), static_cast<int>(params.BackBufferHeight),
+                         QImage::Format_RGB32);
+    backBuffer_.fill(0xFF000000u);
+    return D3D_OK;
+}
+
+HRESULT Device::SetRenderState(uint32_t state, uint32_t value)
+{
+    if (state >= std::size(renderStates_))
+        return D3DERR_INVALIDCALL;
+    renderStates_[state] = value;
+    return D3D_OK;
+}
+
+HRESULT Device::SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value)
+{
+    if (sampler != 0 || type >= std::size(samplerStates_))
+        return D3DERR_INVALIDCALL;
+    samplerStates_[type] = value;
+    return D3D_OK;
+}
+
+uint32_t Device::RenderState(uint32_t state) const
+{
+    return state < std::size(renderStates_) ? renderStates_[state] : 0;
+}
+
+uint32_t Device::SamplerState(uint32_t type) const
+{
+    return type < std::size(samplerStates_) ? samplerStates_[type] : 0;
+}
+
+HRESULT Device::BeginScene()
+{
+    if (inScene_)
+        return D3DERR_INVALIDCALL;
+    inScene_ = true;
+    return D3D_OK;
+}
+
+HRESULT Device::EndScene()
+{
+    if (!inScene_)
+        return D3DERR_INVALIDCALL;
+    inScene_ = false;
+    return D3D_OK;
+}
+
+HRESULT Device::Clear(uint32_t count, const RECT* rects, uint32_t flags, D3DCOLOR colour, float, uint32_t)
+{
+    if (!(flags & D3DCLEAR_TARGET) || (count > 0 && !rects))
+        return D3DERR_INVALIDCALL;
+    const uint32_t fill = 0xFF000000u | (colour & 0x00FFFFFFu);
+    const QRect whole = backBuffer_.rect();
+    auto fillRect = [&](QRect r) {
+        r = r.intersected(whole);
+        for (int y = r.top(); y <= r.bottom() && !r.isEmpty(); ++y)
+            std::fill_n(reinterpret_cast<uint32_t*>(backBuffer_.scanLine(y)) + r.left(), r.width(), fill);
+    };
+    if (count == 0) {
+        fillRect(whole);
+        return D3D_OK;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        const RECT& r = rects[i];
+        if (r.right > r.left && r.bottom > r.top)
+            fillRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)));
+    }
+    return D3D_OK;
+}
+
+HRESULT Device::Present(const RECT* src, const RECT* dst, platform::FrameSink* window, const void* dirtyRegion)
+{
+    if (src || dst || dirtyRegion || inScene_)
+        return D3DERR_INVALIDCALL;
+    const HRESULT level = TestCooperativeLevel();
+    if (level == D3DERR_DEVICELOST || level == D3DERR_DRIVERINTERNALERROR)
+        return level;
+    platform::FrameSink* target = window ? window : (params_.hDeviceWindow ? params_.hDeviceWindow : window_);
+    lastPresented_ = backBuffer_;
+    ++presents_;
+    if (target)
+        target->PresentFrame(lastPresented_);
+    return D3D_OK;
+}
+
+HRESULT Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t,
+                              uint32_t pool, std::shared_ptr<Texture>* out)
+{
+    if (!out || width == 0 || height == 0 || levels > 1)
+        return D3DERR_INVALIDCALL;
+    AdapterConfig& adapter = Adapter();
+    if (adapter.FailTextureCreation)
+        return D3DERR_OUTOFVIDEOMEMORY;
+    if (width > adapter.MaxTextureSize || height > adapter.MaxTextureSize)
+        return D3DERR_INVALIDCALL;
+    if ((adapter.TextureCaps & D3DPTEXTURECAPS_POW2) && (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)))
+        return D3DERR_INVALIDCALL;
+    if (pool != D3DPOOL_DEFAULT && pool != D3DPOOL_MANAGED)
+        return D3DERR_INVALIDCALL;
+    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32);
+    if (image.isNull())
+        return D3DERR_OUTOFVIDEOMEMORY;
+    image.fill(0u);
+    auto texture = std::make_shared<Texture>(std::move(image), usage, pool);
+    Track(texture);
+    ++adapter.TexturesCreated;
+    *out = std::move(texture);
+    return D3D_OK;
+}
+
+void Device::Track(const std::shared_ptr<Texture>& texture)
+{
+    if (texture->Pool() != D3DPOOL_DEFAULT)
+        return;
+    std::erase_if(defaultPool_, [](const std::weak_ptr<Texture>& t) { return t.expired(); });
+    defaultPool_.push_back(texture);
+}
+
+void Device::Track(const std::shared_ptr<Sprite>& sprite)
+{
+    std::erase_if(sprites_, [](const std::weak_ptr<Sprite>& s) { return s.expired(); });
+    sprites_.push_back(sprite);
+}
+
+// ---- Direct3D object ----
+
+HRESULT Direct3D9::GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE* mode) const
+{
+    if (adapter != D3DADAPTER_DEFAULT || !mode)
+        return D3DERR_INVALIDCALL;
+    QSize size(1024, 768);
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            size = screen->geometry().size();
+    mode->Width = static_cast<uint32_t>(size.width());
+    mode->Height = static_cast<uint32_t>(size.height());
+    mode->RefreshRate = 60;
+    mode->Format = D3DFMT_X8R8G8B8;
+    return D3D_OK;
+}
+
+HRESULT Direct3D9::GetDeviceCaps(uint32_t adapter, uint32_t deviceType, D3DCAPS9* caps) const
+{
+    if (adapter != D3DADAPTER_DEFAULT || deviceType != D3DDEVTYPE_HAL || !caps)
+        return D3DERR_INVALIDCALL;
+    const AdapterConfig& a = Adapter();
+    *caps = D3DCAPS9{};
+    caps->DevCaps = a.DevCaps;
+    caps->TextureCaps = a.TextureCaps;
+    caps->MaxTextureWidth = caps->MaxTextureHeight = a.MaxTextureSize;
+    return D3D_OK;
+}
+
+HRESULT Direct3D9::CreateDevice(uint32_t adapter, uint32_t deviceType, platform::FrameSink* focusWindow,
+                                uint32_t behaviour, D3DPRESENT_PARAMETERS* params, std::shared_ptr<Device>* out) const
+{
+    if (!out)
+        return D3DERR_INVALIDCALL;
+    out->reset();
+    AdapterConfig& a = Adapter();
+    if (adapter != D3DADAPTER_DEFAULT || deviceType != D3DDEVTYPE_HAL || !params)
+        return D3DERR_INVALIDCALL;
+    if (a.CreateDeviceResult != D3D_OK)
+        return a.CreateDeviceResult;
+    if (!(behaviour & D3DCREATE_HARDWARE_VERTEXPROCESSING) || !(a.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT))
+        return D3DERR_NOTAVAILABLE;
+    if ((behaviour & D3DCREATE_PUREDEVICE) && !(a.DevCaps & D3DDEVCAPS_PUREDEVICE))
+        return D3DERR_NOTAVAILABLE;
+    platform::FrameSink* w = params->hDeviceWindow ? params->hDeviceWindow : focusWindow;
+    if ((params->BackBufferWidth == 0 || params->BackBufferHeight == 0) && w) {
+        params->BackBufferWidth = static_cast<uint32_t>(std::max(0, w->CanvasSize().width()));
+        params->BackBufferHeight = static_cast<uint32_t>(std::max(0, w->CanvasSize().height()));
+    }
+    if (params->BackBufferWidth == 0 || params->BackBufferHeight == 0 || params->BackBufferWidth > 16384 ||
+        params->BackBufferHeight > 16384)
+        return D3DERR_INVALIDCALL;
+    *out = std::make_shared<Device>(focusWindow, *params, behaviour);
+    ++a.DevicesCreated;
+    return D3D_OK;
+}
+
+std::shared_ptr<Direct3D9> Direct3DCreate9(uint32_t sdkVersion)
+{
+    if (sdkVersion != D3D_SDK_VERSION || !Adapter().CreateObject)
+        return nullptr;
+    return std::make_shared<Direct3D9>();
+}
+
+} // namespace d3d

@@ -1,0 +1,283 @@
+#pragma once
+// A small software Direct3D 9: the object, one device drawing into a QImage back buffer that is
+// kept across presents, ARGB textures and sprites with the ID3DXSprite calls the previews use.
+// Only what the previews need exists: axis-aligned sprite transforms (scale and translation),
+// colour modulation, source-over alpha blending, linear filtering where the scale is not 1.
+//
+// What the "hardware" offers and which calls fail is the process-wide Adapter(), so that tests
+// reach every branch of the device's callers.
+//
+// Pixel mapping of a sprite draw: the source rectangle (left, top, right, bottom), in whole
+// texels, is a quad from local 0 to (right - left) by 0 to (bottom - top), local point p showing
+// texel position (left + p.x, top + p.y); the transform maps local to back-buffer coordinates
+// (x * _11 + _41, y * _22 + _42). A back-buffer pixel is drawn when its centre (i + 0.5, j + 0.5)
+// falls inside the transformed quad (edges: left and top inclusive in local space), and it shows
+// the texel under the centre; with |scale| = 1 on an axis that is the texel itself (exact copy),
+// otherwise the two nearest texels along that axis are blended linearly, clamped to the source
+// rectangle. A negative scale or a source whose right lies left of its left mirrors.
+#include "platform/FrameSink.h"
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace d3d {
+
+using HRESULT = int32_t;
+using D3DCOLOR = uint32_t; // alpha 24-31, red 16-23, green 8-15, blue 0-7
+
+constexpr HRESULT D3D_OK = 0;
+constexpr HRESULT D3DERR_DEVICELOST = static_cast<HRESULT>(0x88760868u);
+constexpr HRESULT D3DERR_DEVICENOTRESET = static_cast<HRESULT>(0x88760869u);
+constexpr HRESULT D3DERR_DRIVERINTERNALERROR = static_cast<HRESULT>(0x88760827u);
+constexpr HRESULT D3DERR_INVALIDCALL = static_cast<HRESULT>(0x8876086Cu);
+constexpr HRESULT D3DERR_NOTAVAILABLE = static_cast<HRESULT>(0x8876086Au);
+constexpr HRESULT D3DERR_OUTOFVIDEOMEMORY = static_cast<HRESULT>(0x8876017Cu);
+
+constexpr uint32_t D3D_SDK_VERSION = 32;
+constexpr uint32_t D3DADAPTER_DEFAULT = 0;
+constexpr uint32_t D3DDEVTYPE_HAL = 1;
+constexpr uint32_t D3DFMT_A8R8G8B8 = 21;
+constexpr uint32_t D3DFMT_X8R8G8B8 = 22;
+
+constexpr uint32_t D3DDEVCAPS_HWTRANSFORMANDLIGHT = 0x10000;
+constexpr uint32_t D3DDEVCAPS_PUREDEVICE = 0x100000;
+constexpr uint32_t D3DPTEXTURECAPS_POW2 = 2;
+constexpr uint32_t D3DCREATE_PUREDEVICE = 0x10;
+constexpr uint32_t D3DCREATE_HARDWARE_VERTEXPROCESSING = 0x40;
+
+constexpr uint32_t D3DSWAPEFFECT_DISCARD = 1;
+constexpr uint32_t D3DPRESENTFLAG_LOCKABLE_BACKBUFFER = 1;
+constexpr uint32_t D3DPRESENT_INTERVAL_IMMEDIATE = 0x80000000u;
+
+constexpr uint32_t D3DRS_CULLMODE = 22;
+constexpr uint32_t D3DRS_LIGHTING = 137;
+constexpr uint32_t D3DCULL_NONE = 1;
+constexpr uint32_t D3DSAMP_MAGFILTER = 5;
+constexpr uint32_t D3DSAMP_MINFILTER = 6;
+constexpr uint32_t D3DTEXF_LINEAR = 2;
+
+constexpr uint32_t D3DUSAGE_RENDERTARGET = 1;
+constexpr uint32_t D3DPOOL_DEFAULT = 0;
+constexpr uint32_t D3DPOOL_MANAGED = 1;
+constexpr uint32_t D3DCLEAR_TARGET = 1;
+constexpr uint32_t D3DXSPRITE_ALPHABLEND = 0x10;
+
+struct D3DDISPLAYMODE {
+    uint32_t Width = 0;
+    uint32_t Height = 0;
+    uint32_t RefreshRate = 0;
+    uint32_t Format = 0;
+};
+
+struct D3DCAPS9 {
+    uint32_t DeviceType = D3DDEVTYPE_HAL;
+    uint32_t AdapterOrdinal = 0;
+    uint32_t DevCaps = 0;
+    uint32_t TextureCaps = 0;
+    uint32_t MaxTextureWidth = 0;
+    uint32_t MaxTextureHeight = 0;
+};
+
+struct D3DPRESENT_PARAMETERS {
+    uint32_t BackBufferWidth = 0;
+    uint32_t BackBufferHeight = 0;
+    uint32_t BackBufferFormat = 0;
+    uint32_t BackBufferCount = 0;
+    uint32_t MultiSampleType = 0;
+    uint32_t MultiSampleQuality = 0;
+    uint32_t SwapEffect = 0;
+    platform::FrameSink* hDeviceWindow = nullptr;
+    bool Windowed = false;
+    bool EnableAutoDepthStencil = false;
+    uint32_t AutoDepthStencilFormat = 0;
+    uint32_t Flags = 0;
+    uint32_t FullScreen_RefreshRateInHz = 0;
+    uint32_t PresentationInterval = 0;
+};
+
+struct D3DMATRIX {
+    float _11 = 0, _12 = 0, _13 = 0, _14 = 0;
+    float _21 = 0, _22 = 0, _23 = 0, _24 = 0;
+    float _31 = 0, _32 = 0, _33 = 0, _34 = 0;
+    float _41 = 0, _42 = 0, _43 = 0, _44 = 0;
+};
+
+struct RECT {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+struct D3DXVECTOR3 {
+    float x = 0, y = 0, z = 0;
+};
+
+// The simulated graphics adapter and the failures tests inject. Adapter() is read when the
+// calls happen, so a test sets it before the code under test runs and restores it afterwards
+// (ScopedAdapter).
+struct AdapterConfig {
+    bool CreateObject = true; // Direct3DCreate9 gives an object
+    uint32_t DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT | D3DDEVCAPS_PUREDEVICE;
+    uint32_t TextureCaps = 0; // D3DPTEXTURECAPS_POW2 to demand power-of-two textures
+    uint32_t MaxTextureSize = 8192;
+    HRESULT CreateDeviceResult = D3D_OK;
+    // TestCooperativeLevel's answer; unset: D3D_OK, or D3DERR_DEVICENOTRESET when the window's
+    // canvas size differs from the back buffer.
+    std::optional<HRESULT> CooperativeLevel;
+    HRESULT ResetResult = D3D_OK;          // a failing Reset (the device stays as it was)
+    bool FailTextureCreation = false;      // texture creation gives no texture
+    bool FailSpriteCreation = false;       // sprite creation gives no sprite
+    bool FailSpriteDraw = false;           // sprite draws fail with D3DERR_INVALIDCALL
+    // Files the device layer stands on, looked for in the system folder by the device's
+    // initialisation (the first missing one gives code 1, the second code 2). Empty entries are
+    // not looked for. Defaults: the libraries that hold Qt's core and its image and painting code.
+    std::vector<QString> RuntimeFiles;
+    // Counters the tests read.
+    int DevicesCreated = 0;
+    int TexturesCreated = 0;
+    int SpritesCreated = 0;
+};
+AdapterConfig& Adapter();
+// The default runtime files (file names without folder).
+std::vector<QString> DefaultRuntimeFiles();
+
+// Puts a fresh default adapter in place for its lifetime and the previous one back afterwards.
+class ScopedAdapter {
+public:
+    ScopedAdapter();
+    ~ScopedAdapter();
+    AdapterConfig& operator*() { return Adapter(); }
+    AdapterConfig* operator->() { return &Adapter(); }
+
+private:
+    AdapterConfig saved_;
+};
+
+class Device;
+
+// An ARGB texture (QImage::Format_ARGB32, not premultiplied): its image is the whole surface,
+// padding included. Default-pool textures must be released before a device reset.
+class Texture {
+public:
+    Texture(QImage image, uint32_t usage, uint32_t pool) : image_(std::move(image)), usage_(usage), pool_(pool) {}
+    int Width() const { return image_.width(); }
+    int Height() const { return image_.height(); }
+    uint32_t Usage() const { return usage_; }
+    uint32_t Pool() const { return pool_; }
+    const QImage& Image() const { return image_; }
+    QImage& Image() { return image_; }
+
+private:
+    QImage image_;
+    uint32_t usage_;
+    uint32_t pool_;
+};
+
+// ID3DXSprite: Begin, SetTransform, Draw, End; OnLostDevice before a device reset and
+// OnResetDevice after it. Draws land in the back buffer at once (no batching to flush).
+class Sprite {
+public:
+    explicit Sprite(std::shared_ptr<Device> device) : device_(std::move(device)) {}
+    HRESULT Begin(uint32_t flags);
+    HRESULT SetTransform(const D3DMATRIX& m);
+    // src null: the whole texture. centre and position: null or (0, 0, 0) only.
+    HRESULT Draw(const Texture* texture, const RECT* src, const D3DXVECTOR3* centre, const D3DXVECTOR3* position,
+                 D3DCOLOR colour);
+    HRESULT End();
+    HRESULT OnLostDevice();
+    HRESULT OnResetDevice();
+
+    bool IsLost() const { return lost_; }
+    int DrawCount() const { return draws_; }
+    const std::shared_ptr<Device>& GetDevice() const { return device_; }
+
+private:
+    std::shared_ptr<Device> device_;
+    D3DMATRIX transform_{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    uint32_t flags_ = 0;
+    bool begun_ = false;
+    bool lost_ = false;
+    int draws_ = 0;
+};
+
+class Device {
+public:
+    Device(platform::FrameSink* window, const D3DPRESENT_PARAMETERS& params, uint32_t behaviour);
+
+    HRESULT TestCooperativeLevel() const;
+    // Resizes the back buffer (cleared to black). Fails with D3DERR_INVALIDCALL while a
+    // default-pool texture or a sprite not told OnLostDevice is alive.
+    HRESULT Reset(D3DPRESENT_PARAMETERS& params);
+    HRESULT SetRenderState(uint32_t state, uint32_t value);
+    HRESULT SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value);
+    uint32_t RenderState(uint32_t state) const;
+    uint32_t SamplerState(uint32_t type) const;
+
+    HRESULT BeginScene();
+    HRESULT EndScene();
+    // Fills the given rectangles (all of the back buffer when count is 0) with the colour.
+    HRESULT Clear(uint32_t count, const RECT* rects, uint32_t flags, D3DCOLOR colour, float z, uint32_t stencil);
+    // Shows the back buffer in window (null: the device window); the rectangles and the dirty
+    // region must be null. The back buffer keeps its content.
+    HRESULT Present(const RECT* src, const RECT* dst, platform::FrameSink* window, const void* dirtyRegion);
+
+    // A texture of the given size (usage and pool as in D3D), transparent black.
+    HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
+                          uint32_t pool, std::shared_ptr<Texture>* out);
+
+    uint32_t BehaviourFlags() const { return behaviour_; }
+    const D3DPRESENT_PARAMETERS& PresentParameters() const { return params_; }
+    bool InScene() const { return inScene_; }
+    // The back buffer (Format_RGB32), and the frame presented last (null before the first present).
+    QImage& BackBuffer() { return backBuffer_; }
+    const QImage& BackBuffer() const { return backBuffer_; }
+    const QImage& LastPresented() const { return lastPresented_; }
+    int PresentCount() const { return presents_; }
+
+    // Book-keeping of the objects that block a reset.
+    void Track(const std::shared_ptr<Texture>& texture);
+    void Track(const std::shared_ptr<Sprite>& sprite);
+
+private:
+    platform::FrameSink* window_;
+    D3DPRESENT_PARAMETERS params_;
+    uint32_t behaviour_;
+    QImage backBuffer_;
+    QImage lastPresented_;
+    bool inScene_ = false;
+    int presents_ = 0;
+    uint32_t renderStates_[256] = {};
+    uint32_t samplerStates_[16] = {};
+    std::vector<std::weak_ptr<Texture>> defaultPool_;
+    std::vector<std::weak_ptr<Sprite>> sprites_;
+};
+
+// IDirect3D9.
+class Direct3D9 {
+public:
+    HRESULT GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE* mode) const;
+    HRESULT GetDeviceCaps(uint32_t adapter, uint32_t deviceType, D3DCAPS9* caps) const;
+    // focusWindow and params.hDeviceWindow: the sink the device presents to.
+    HRESULT CreateDevice(uint32_t adapter, uint32_t deviceType, platform::FrameSink* focusWindow, uint32_t behaviour,
+                         D3DPRESENT_PARAMETERS* params, std::shared_ptr<Device>* out) const;
+};
+
+// Null when the adapter config refuses (or the SDK version is not 32).
+std::shared_ptr<Direct3D9> Direct3DCreate9(uint32_t sdkVersion);
+
+// The sprite rasteriser, usable without a device (benchmarks, tests): draws the source
+// rectangle of texture through the scale and translation of m onto target (Format_RGB32),
+// modulated by colour, alpha-blended when alphaBlend.
+void DrawSpriteQuad(QImage& target, const QImage& texture, const RECT& src, const D3DMATRIX& m, D3DCOLOR colour,
+                    bool alphaBlend);
+
+// The next power of two at or above n (1 for n <= 1).
+int NextPowerOfTwo(int n);
+
+} // namespace d3d
