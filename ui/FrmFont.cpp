@@ -3,10 +3,10 @@
 #include "project/model/AppModel.h"
 #include "render/ColorUtil.h"
 #include "ui/ListRoutines.h"
+#include "ui/SystemDialogs.h"
 #include "ui/TextButton.h"
 #include "ui/Theme.h"
 
-#include <QColorDialog>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -33,22 +33,11 @@ QLabel* MakeHeading(QWidget* parent, const QString& text, int left, int top)
 
 } // namespace
 
-namespace basPubicSubs {
-
-int64_t PickColorWithDialog(uint32_t initial, QWidget* owner)
-{
-    const QColor chosen = QColorDialog::getColor(render::QColorFromBgr(initial), owner);
-    if (!chosen.isValid())
-        return -1;
-    return static_cast<int64_t>(static_cast<uint32_t>(chosen.red()) | (static_cast<uint32_t>(chosen.green()) << 8) |
-                                (static_cast<uint32_t>(chosen.blue()) << 16));
-}
-
-} // namespace basPubicSubs
-
 FrmFont::FrmFont(AppModel& model, int slot, ColorPicker picker, QWidget* parent)
-    : QDialog(parent), model_(model), slot_(slot), picker_(picker ? std::move(picker) : ColorPicker(&basPubicSubs::PickColorWithDialog))
+    : QDialog(parent), model_(model), slot_(slot), picker_(std::move(picker))
 {
+    if (!picker_)
+        picker_ = [](uint32_t initial, QWidget* owner) -> int64_t { return basPubicSubs::PickColor(initial, owner); };
     setWindowTitle(QStringLiteral("选择字体风格"));
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
     setFixedSize(9915 / 15, 3780 / 15 - 30);
@@ -111,6 +100,7 @@ FrmFont::FrmFont(AppModel& model, int slot, ColorPicker picker, QWidget* parent)
 void FrmFont::Form_Load()
 {
     basPubicSubs::ApplySystemFont(*this, model_.Env);
+    basPubicSubs::SetFormIconFromFile(*this);
     copy_ = basPubicSubs::LoadFontSlot(model_.Styles, slot_);
 
     // A value without an item selects nothing and so stays as it is.

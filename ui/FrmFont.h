@@ -14,7 +14,8 @@ class QListWidget;
 class TextButton;
 struct AppModel;
 
-// Asks the user for a colour: the chosen 0x00BBGGRR, or -1 when cancelled.
+// Asks the user for a colour: the chosen 0x00BBGGRR, or -1 when cancelled. The dialog's own
+// default is the program's colour picker (basPubicSubs::PickColor); tests script it.
 using ColorPicker = std::function<int64_t(uint32_t initial, QWidget* owner)>;
 
 struct FontDialogResult {
@@ -61,8 +62,3 @@ private:
     ColorPicker picker_;
     FontWorkingCopy copy_;
 };
-
-namespace basPubicSubs {
-// The colour dialog the swatches use until another picker is given.
-int64_t PickColorWithDialog(uint32_t initial, QWidget* owner);
-} // namespace basPubicSubs

@@ -4,6 +4,7 @@
 #include "project/ProjectFilesNumbers.h"
 #include "project/model/AppModel.h"
 #include "ui/ListRoutines.h"
+#include "ui/SystemDialogs.h"
 #include "ui/SlideTimeRules.h"
 #include "ui/TextButton.h"
 #include "ui/Theme.h"
@@ -77,6 +78,7 @@ void FrmSetSlideTime::Form_Load()
 {
     basPubicSubs::ApplySystemFont(*this, model_.Env);
     SetButtonTips();
+    basPubicSubs::SetFormIconFromFile(*this);
 
     const PhotoEntry& p = model_.Photos;
     if (p.NowI >= 1)

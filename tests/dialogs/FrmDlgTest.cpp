@@ -1,6 +1,7 @@
 // The open-file dialog's preview panel docked in a real non-native QFileDialog: picture details
 // and the fitted preview for files of every format, the check box, the icon list of icon files
 // and programs, and what is left behind when the dialog closes.
+#include "DialogTestUtil.h"
 #include "TestData.h"
 #include "TestPrinters.h"
 #include "project/model/AppModel.h"
@@ -528,6 +529,38 @@ TEST_F(FrmDlgIcons, ClosingReleasesTheScan)
     Open(true);
     panel_->OnSelectionChanged(PathOf("icons.exe"));
     EXPECT_EQ(Items().size(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// The icon chooser's road: a program clicked in the fixed-size dialog lists its images, and after
+// OK the image picked waits in the working folder for the caller.
+TEST_F(FrmDlgIcons, RunOpenDialogInIconModeLeavesThePickedImage)
+{
+    const QString exe = Copy("icons/valid/icons.exe", "icons.exe");
+    basCustomDlg::OpenDialogOptions o;
+    o.title = QStringLiteral("加入图标文件");
+    o.filter = QStringLiteral("图标文件(*.Ico,*.Exe,*.Dll,*.Icl) (*.ico *.exe *.dll *.icl)");
+    o.initialDir = Folder();
+    o.iconMode = true;
+    o.sizable = false;
+    QStringList listed;
+    QSize fixed;
+    WhenModal<QFileDialog>([&](QFileDialog& d) {
+        fixed = d.minimumSize() == d.maximumSize() ? d.size() : QSize();
+        ClickFile(d, exe);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel_->ListIcon->count() == 3; }, 5000));
+        ClickItem(2);
+        listed = Items();
+        static_cast<QDialog&>(d).accept();
+    });
+    EXPECT_EQ(basCustomDlg::RunOpenDialog(*panel_, &home_, o), QStringList{exe});
+    EXPECT_TRUE(model_.Editor.IsIconDialog);
+    EXPECT_FALSE(fixed.isEmpty()); // not sizable
+    EXPECT_EQ(listed.size(), 3);
+    EXPECT_EQ(ReadAll(Picked()).mid(22), ReadAll(kData + "icons/truth/icons_exe_3.bin"));
 }
 
 } // namespace
