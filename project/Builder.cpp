@@ -157,7 +157,7 @@ BuildResult PreviewScreenSaver(AppModel& model, platform::Prompter& prompter, Bu
             request.title = QStringLiteral("选择保存屏幕保护的位置");
             request.filter = QStringLiteral("屏幕保护和屏保(*.exe,*.scr) (*.exe *.scr)");
             request.initialDir = outputFolder;
-            request.fileName = settings.TxtSetting[0];
+            request.fileName = builder::ProposedFileName(settings.TxtSetting[0]);
             request.defaultSuffix = QStringLiteral("exe");
             const QString chosen = prompter.SaveFile(request);
             platform::PumpMessages();

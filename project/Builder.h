@@ -99,4 +99,7 @@ QString LibraryBrokenText(const QString& libraryPath);
 QString ReplaceQuestionText(const QString& fileName);
 QString CannotReplaceText(const QString& fileName);
 QString IconFailedText();
+// The file name the save dialog proposes for a screensaver of this name: "/" and NUL, which a
+// file name cannot hold, become "_", and a name of dots only is not taken for a folder.
+QString ProposedFileName(const QString& screenSaverName);
 } // namespace builder

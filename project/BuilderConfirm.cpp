@@ -30,6 +30,15 @@ QString IconFailedText()
     return QStringLiteral("替换图标失败");
 }
 
+QString ProposedFileName(const QString& screenSaverName)
+{
+    QString name = screenSaverName;
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QChar(0), QLatin1Char('_'));
+    if (!name.isEmpty() && name.count(QLatin1Char('.')) == name.size())
+        name.fill(QLatin1Char('_'));
+    return name;
+}
+
 } // namespace builder
 
 namespace {

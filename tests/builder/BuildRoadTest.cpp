@@ -190,3 +190,34 @@ TEST_F(BuilderTest, LibraryCheckUsesTheProgramsConstantByDefault)
 }
 
 } // namespace
+
+namespace {
+
+struct NameCase {
+    const char* name;
+    const char* proposed;
+};
+
+class ProposedName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(ProposedName, StaysAFileNameInTheOutputFolder)
+{
+    EXPECT_EQ(builder::ProposedFileName(QString::fromUtf8(GetParam().name)), QString::fromUtf8(GetParam().proposed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProposedName,
+                         ::testing::Values(NameCase{"海边", "海边"}, NameCase{"a/b", "a_b"},
+                                           NameCase{"../../etc/passwd", ".._.._etc_passwd"}, NameCase{"..", "__"},
+                                           NameCase{".", "_"}, NameCase{"a.b", "a.b"}, NameCase{"", ""},
+                                           NameCase{"back\\slash", "back\\slash"}));
+
+TEST_F(BuilderTest, TheSaveDialogIsOfferedASafeName)
+{
+    model.Settings.TxtSetting[0] = QStringLiteral("../up/") + QChar(0) + QStringLiteral("x");
+    Build(QString()); // cancelled
+    ASSERT_EQ(prompter.saveRequests.size(), 1u);
+    EXPECT_EQ(prompter.saveRequests.front().fileName, ".._up__x");
+    EXPECT_EQ(model.Settings.TxtSetting[0].size(), 8) << "the name itself is left as typed";
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// The build-options dialog ("创建屏幕保护"): the one kind of screensaver this program builds
+// (referring to the pictures and music on this computer), the other kinds greyed, and the
+// create button. The dialog only answers whether to build; RunBuildDialog builds after it closed.
+#include "project/BuildConfig.h"
+
+#include <QDialog>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+class TextButton;
+class BuilderHost;
+struct AppModel;
+struct BuildResult;
+namespace platform {
+class Prompter;
+}
+
+class FrmBuild : public QDialog {
+    Q_OBJECT
+public:
+    explicit FrmBuild(AppModel& model, QWidget* parent = nullptr);
+    ~FrmBuild() override;
+
+    // True once the create button was pressed in this opening.
+    bool BuildChosen() const { return created_; }
+    void SetBuildButtonToolTip();
+
+    QRadioButton* OptPreview = nullptr;
+    QLabel* Lbl1 = nullptr;
+    QLabel* Lbl2 = nullptr;
+    QLabel* Lbl3 = nullptr;
+    QRadioButton* OptPackage = nullptr;
+    QLabel* Lbl4 = nullptr;
+    QCheckBox* ChkIncludeFont = nullptr;
+    QRadioButton* OptExportAvi = nullptr;
+    QLabel* Label1 = nullptr;
+    TextButton* LblBtn0 = nullptr;
+
+private:
+    void Create();
+
+    AppModel& model_;
+    bool previewModeBefore_;
+    bool created_ = false;
+};
+
+// The create command: shows FrmBuild modally; when create was pressed, an empty screensaver name
+// becomes "未命名屏幕保护" and the build runs (its result is returned). Nothing without create.
+std::optional<BuildResult> RunBuildDialog(AppModel& model, platform::Prompter& prompter, BuilderHost& host,
+                                          QWidget* owner, const QString& expectedCrc = BuildConfig::ExpectedD3dxCrc);
