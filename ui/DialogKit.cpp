@@ -1,6 +1,8 @@
 #include "ui/DialogKit.h"
 
-#include "project/model/AppEnvironment.h"
+#include "project/PackValues.h"
+#include "project/model/AppModel.h"
+#include "render/ColorUtil.h"
 #include "ui/SystemDialogs.h"
 #include "ui/TextButton.h"
 #include "ui/Theme.h"
@@ -8,6 +10,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QPixmap>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -20,9 +23,41 @@ int Tpp(int v) { return v > 0 ? v : 15; }
 
 } // namespace
 
+QLabel* Label(QWidget* parent, const QString& text, bool bold, QColor colour)
+{
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    if (colour.isValid()) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, colour);
+        l->setPalette(pal);
+    }
+    return l;
+}
+
 QPoint Px(const AppEnvironment& env, int xTwips, int yTwips)
 {
     return {xTwips / Tpp(env.TwipsPerPixelX), yTwips / Tpp(env.TwipsPerPixelY)};
+}
+
+QLabel* PackagePicture(QWidget* parent, const AppModel& model, const QString& entry, int xTwips, int yTwips,
+                       int widthTwips, int heightTwips)
+{
+    auto* box = new QLabel(parent);
+    box->setProperty("keepSize", true);
+    Place(box, model.Env, xTwips, yTwips);
+    const QPoint size = Px(model.Env, widthTwips, heightTwips);
+    box->resize(size.x(), size.y());
+    QImage picture(box->size(), QImage::Format_RGB32);
+    picture.fill(render::QColorFromBgr(render::TranslateColor(render::SysColorButtonFace)));
+    if (basPubicSubs::LoadPackageImage(model, picture, entry, 4))
+        box->setPixmap(QPixmap::fromImage(picture));
+    return box;
 }
 
 void Place(QWidget* w, const AppEnvironment& env, int xTwips, int yTwips) { w->move(Px(env, xTwips, yTwips)); }

@@ -11,26 +11,6 @@
 #include <QLabel>
 #include <QPixmap>
 
-namespace {
-
-QLabel* MakeLabel(QWidget* parent, const QString& text, bool bold = false, QColor colour = QColor())
-{
-    auto* l = new QLabel(text, parent);
-    if (bold) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    if (colour.isValid()) {
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, colour);
-        l->setPalette(pal);
-    }
-    return l;
-}
-
-} // namespace
-
 FrmAbout::FrmAbout(AppModel& model, platform::Prompter& prompter, QWidget* parent, UrlOpener opener)
     : QDialog(parent), model_(model), prompter_(prompter), opener_(std::move(opener))
 {
@@ -39,32 +19,24 @@ FrmAbout::FrmAbout(AppModel& model, platform::Prompter& prompter, QWidget* paren
     setWindowTitle(env.ProductTitle);
     setModal(true);
 
-    PicLogo = new QLabel(this);
-    PicLogo->setProperty("keepSize", true);
-    dialogkit::Place(PicLogo, env, 255, 270);
-    const QPoint logoSize = dialogkit::Px(env, 1680, 1680);
-    PicLogo->resize(logoSize.x(), logoSize.y());
-    QImage logo(PicLogo->size(), QImage::Format_RGB32);
-    logo.fill(palette().color(QPalette::Window));
-    if (basPubicSubs::LoadPackageImage(model, logo, QStringLiteral("Logo.gif"), 4))
-        PicLogo->setPixmap(QPixmap::fromImage(logo));
+    PicLogo = dialogkit::PackagePicture(this, model, QStringLiteral("Logo.gif"), 255, 270, 1680, 1680);
 
-    LblTitle = MakeLabel(this, env.ProductTitle, true);
+    LblTitle = dialogkit::Label(this, env.ProductTitle, true);
     dialogkit::Place(LblTitle, env, 3525, 210);
-    LblVersion = MakeLabel(this, QStringLiteral("版本 ") + env.AppVersion, true);
+    LblVersion = dialogkit::Label(this, QStringLiteral("版本 ") + env.AppVersion, true);
     dialogkit::Place(LblVersion, env, 3795, 540);
-    LblProduced = MakeLabel(this, makerinfo::Produced());
+    LblProduced = dialogkit::Label(this, makerinfo::Produced());
     dialogkit::Place(LblProduced, env, 3810, 840);
     LblWebSite = new LinkLabel(makerinfo::WebSite(), this);
     dialogkit::Place(LblWebSite, env, 3810, 1155);
     LblSupportEmail = new LinkLabel(makerinfo::SupportEmail(), this);
     LblSupportEmail->setCursor(LblWebSite->cursor());
     dialogkit::Place(LblSupportEmail, env, 3810, 1455);
-    LblRights = MakeLabel(this, makerinfo::Rights());
+    LblRights = dialogkit::Label(this, makerinfo::Rights());
     dialogkit::Place(LblRights, env, 2535, 1755);
-    Label1 = MakeLabel(this, QStringLiteral("本软件已被新软件取代，新软件名为："));
+    Label1 = dialogkit::Label(this, QStringLiteral("本软件已被新软件取代，新软件名为："));
     dialogkit::Place(Label1, env, 855, 3105);
-    Label11 = MakeLabel(this, QStringLiteral("Velmora图片幻灯"), true, QColor(255, 0, 0));
+    Label11 = dialogkit::Label(this, QStringLiteral("Velmora图片幻灯"), true, QColor(255, 0, 0));
     dialogkit::Place(Label11, env, 4155, 3105);
 
     LblBtn[0] = new TextButton(QStringLiteral(" lblButton1 "), this);

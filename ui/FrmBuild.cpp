@@ -19,16 +19,16 @@ FrmBuild::FrmBuild(AppModel& model, QWidget* parent)
 
     OptPreview = new QRadioButton(QStringLiteral("本机播放屏幕保护文件（不打包图片和音乐）"), this);
     dialogkit::Place(OptPreview, env, 360, 300);
-    Lbl1 = new QLabel(QStringLiteral("这个选项用于创建仅指向本地机器图片和音乐文件的"), this);
+    Lbl1 = dialogkit::Label(this, QStringLiteral("这个选项用于创建仅指向本地机器图片和音乐文件的"));
     dialogkit::Place(Lbl1, env, 660, 660);
-    Lbl2 = new QLabel(QStringLiteral("屏幕保护，如果被引用的图片和音乐被移动或删除，"), this);
+    Lbl2 = dialogkit::Label(this, QStringLiteral("屏幕保护，如果被引用的图片和音乐被移动或删除，"));
     dialogkit::Place(Lbl2, env, 660, 930);
-    Lbl3 = new QLabel(QStringLiteral("那么屏保将不能正常播放"), this);
+    Lbl3 = dialogkit::Label(this, QStringLiteral("那么屏保将不能正常播放"));
     dialogkit::Place(Lbl3, env, 660, 1200);
     OptPackage = new QRadioButton(QStringLiteral("完整屏幕保护文件（包括图片和音乐）"), this);
     OptPackage->setEnabled(false);
     dialogkit::Place(OptPackage, env, 360, 1620);
-    Lbl4 = new QLabel(QStringLiteral("请下载新版软件"), this);
+    Lbl4 = dialogkit::Label(this, QStringLiteral("请下载新版软件"));
     Lbl4->setEnabled(false);
     dialogkit::Place(Lbl4, env, 660, 1980);
     ChkIncludeFont = new QCheckBox(QStringLiteral("打包字体"), this);
@@ -39,7 +39,7 @@ FrmBuild::FrmBuild(AppModel& model, QWidget* parent)
     OptExportAvi = new QRadioButton(QStringLiteral("保存为AVI视频文件（不支持“图片动态漂移”）"), this);
     OptExportAvi->setEnabled(false);
     dialogkit::Place(OptExportAvi, env, 360, 2400);
-    Label1 = new QLabel(QStringLiteral("请下载新版软件"), this);
+    Label1 = dialogkit::Label(this, QStringLiteral("请下载新版软件"));
     Label1->setEnabled(false);
     dialogkit::Place(Label1, env, 660, 2760);
     LblBtn0 = new TextButton(QStringLiteral("  创建  "), this);

@@ -14,18 +14,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 
-namespace {
-
-QLabel* Bold(QLabel* l)
-{
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
-} // namespace
-
 FrmFinish::FrmFinish(AppModel& model, const FinishSummary& summary, QWidget* parent) : QDialog(parent), model_(model)
 {
     const AppEnvironment& env = model.Env;
@@ -33,14 +21,10 @@ FrmFinish::FrmFinish(AppModel& model, const FinishSummary& summary, QWidget* par
     setWindowTitle(QStringLiteral("完成"));
     setModal(true);
 
-    PicCoffie = new QLabel(this);
-    PicCoffie->setProperty("keepSize", true);
-    dialogkit::Place(PicCoffie, env, 240, 240);
-    const QPoint coffeeSize = dialogkit::Px(env, 1200, 1200);
-    PicCoffie->resize(coffeeSize.x(), coffeeSize.y());
-    LblCongratulations = Bold(new QLabel(QStringLiteral("祝贺您！"), this));
+    PicCoffie = dialogkit::PackagePicture(this, model, QStringLiteral("coffie.gif"), 240, 240, 1200, 1200);
+    LblCongratulations = dialogkit::Label(this, QStringLiteral("祝贺您！"), true);
     dialogkit::Place(LblCongratulations, env, 1680, 300);
-    LblFinish = Bold(new QLabel(QStringLiteral("成功创建了以下图片屏保文件。"), this));
+    LblFinish = dialogkit::Label(this, QStringLiteral("成功创建了以下图片屏保文件。"), true);
     dialogkit::Place(LblFinish, env, 1680, 720);
     TxtInfo = new QPlainTextEdit(this);
     TxtInfo->setReadOnly(true);
@@ -64,10 +48,6 @@ FrmFinish::FrmFinish(AppModel& model, const FinishSummary& summary, QWidget* par
     // The summary keeps its CR LF line ends in the model; the box shows lines.
     QString info = summary.Text();
     TxtInfo->setPlainText(info.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    QImage coffee(PicCoffie->size(), QImage::Format_RGB32);
-    coffee.fill(palette().color(QPalette::Window));
-    if (basPubicSubs::LoadPackageImage(model, coffee, QStringLiteral("coffie.gif"), 4))
-        PicCoffie->setPixmap(QPixmap::fromImage(coffee));
     ChkOpenFolder->setChecked(model.Settings.EnableOpenFolder);
 
     connect(ChkOpenFolder, &QCheckBox::toggled, this, [this](bool on) { model_.Settings.EnableOpenFolder = on; });

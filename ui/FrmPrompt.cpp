@@ -9,21 +9,6 @@
 #include <QCheckBox>
 #include <QLabel>
 
-namespace {
-
-QLabel* Coloured(QLabel* l, QColor colour, bool bold)
-{
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    l->setPalette(pal);
-    QFont f = l->font();
-    f.setBold(bold);
-    l->setFont(f);
-    return l;
-}
-
-} // namespace
-
 FrmPrompt::FrmPrompt(AppModel& model, platform::Prompter& prompter, QWidget* parent, UrlOpener opener)
     : QDialog(parent), model_(model), prompter_(prompter), opener_(std::move(opener))
 {
@@ -32,20 +17,19 @@ FrmPrompt::FrmPrompt(AppModel& model, platform::Prompter& prompter, QWidget* par
     setWindowTitle(QStringLiteral("提示"));
     setModal(true);
 
-    Label1 = new QLabel(QStringLiteral("本软件已被新软件取代，新软件名为："), this);
+    Label1 = dialogkit::Label(this, QStringLiteral("本软件已被新软件取代，新软件名为："));
     dialogkit::Place(Label1, env, 750, 330);
-    Label11 = Coloured(new QLabel(QStringLiteral("Velmora图片幻灯"), this), QColor(255, 0, 0), true);
+    Label11 = dialogkit::Label(this, QStringLiteral("Velmora图片幻灯"), true, QColor(255, 0, 0));
     dialogkit::Place(Label11, env, 4050, 330);
-    Label12 = Coloured(new QLabel(QStringLiteral("<Velmora屏保制作> "), this), QColor(0, 128, 0), true);
-    Label12->setTextFormat(Qt::PlainText);
+    Label12 = dialogkit::Label(this, QStringLiteral("<Velmora屏保制作> "), true, QColor(0, 128, 0));
     dialogkit::Place(Label12, env, 750, 930);
-    Label4 = new QLabel(QStringLiteral("新版本软件下载地址："), this);
+    Label4 = dialogkit::Label(this, QStringLiteral("新版本软件下载地址："));
     dialogkit::Place(Label4, env, 750, 1680);
-    Label7 = new QLabel(makerinfo::DownloadSiteName(), this);
+    Label7 = dialogkit::Label(this, makerinfo::DownloadSiteName());
     dialogkit::Place(Label7, env, 750, 2340);
     Label10 = new LinkLabel(makerinfo::DownloadSitePage(), this);
     dialogkit::Place(Label10, env, 2010, 2340);
-    Label14 = new QLabel(QStringLiteral("更多下载点："), this);
+    Label14 = dialogkit::Label(this, QStringLiteral("更多下载点："));
     dialogkit::Place(Label14, env, 750, 2730);
     Label13 = new LinkLabel(makerinfo::MakerDownloadPage(), this);
     Label13->setCursor(Label10->cursor());

@@ -1,4 +1,5 @@
 // The build-options and finish dialogs, driven with clicks, and the build run after the first.
+#include "ModalDialog.h"
 #include "builder/BuilderFixture.h"
 #include "ui/FileManager.h"
 #include "ui/FrmBuild.h"
@@ -35,26 +36,6 @@ public:
         return answerOpen;
     }
 };
-
-// Runs action on the first modal dialog with this object name once it is up (3 s at most).
-void WhenShown(const QString& name, std::function<void(QDialog&)> action)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, name, action, tries] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (d && d->objectName() == name) {
-            poll->stop();
-            poll->deleteLater();
-            action(*d);
-        } else if (++*tries > 300) {
-            poll->stop();
-            poll->deleteLater();
-        }
-    });
-    poll->start();
-}
 
 void ClickButton(QDialog& d)
 {

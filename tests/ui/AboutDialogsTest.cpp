@@ -1,6 +1,9 @@
 // The About box and the new-version notice: texts, buttons, links and the do-not-show box.
+#include "ModalDialog.h"
 #include "TestPrinters.h"
 #include "app/FakePrompter.h"
+#include "TestData.h"
+#include "project/PropertyBagFiles.h"
 #include "project/model/AppModel.h"
 #include "ui/FrmAbout.h"
 #include "ui/FrmPrompt.h"
@@ -15,26 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs action on the first modal dialog with this object name once it is up (3 s at most).
-void WhenShown(const QString& name, std::function<void(QDialog&)> action)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, name, action, tries] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (d && d->objectName() == name) {
-            poll->stop();
-            poll->deleteLater();
-            action(*d);
-        } else if (++*tries > 300) {
-            poll->stop();
-            poll->deleteLater();
-        }
-    });
-    poll->start();
-}
 
 void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
@@ -68,6 +51,24 @@ TEST_F(About, ShowsTitleVersionAndTheNotice)
     EXPECT_EQ(d.LblBtn[2]->Caption(), " 确定 ");
     EXPECT_TRUE(d.isModal());
     EXPECT_EQ(d.LblSupportEmail->cursor().shape(), d.LblWebSite->cursor().shape());
+}
+
+TEST_F(About, TheLogoComesFromThePackage)
+{
+    {
+        FrmAbout without(model, prompter, nullptr, opener);
+        EXPECT_TRUE(without.PicLogo->pixmap().isNull()) << "no package loaded";
+    }
+    model.Env.AppDir = QStringLiteral(KOVEX_TEST_PROGRAM_DIR) + "/";
+    ASSERT_TRUE(basPropertyBag::LoadImagePackage(model));
+    FrmAbout d(model, prompter, nullptr, opener);
+    const QImage logo = d.PicLogo->pixmap().toImage();
+    ASSERT_EQ(logo.size(), QSize(112, 112));
+    int differing = 0;
+    for (int y = 0; y < logo.height(); y += 4)
+        for (int x = 0; x < logo.width(); x += 4)
+            differing += logo.pixel(x, y) != logo.pixel(0, 0);
+    EXPECT_GT(differing, 50) << "the logo is drawn, not only the button face";
 }
 
 TEST_F(About, LinksOpenTheSiteAndTheMailClient)

@@ -1,4 +1,5 @@
 // The folder and colour dialogs, links opened through the desktop, and the help window.
+#include "ModalDialog.h"
 #include "TestData.h"
 #include "TestPrinters.h"
 #include "app/FakePrompter.h"
@@ -30,26 +31,6 @@ public slots:
 
 namespace {
 
-// Runs action on the first modal dialog of type T once it is up, so that exec() returns.
-template <typename T>
-void WhenShown(std::function<void(T&)> action)
-{
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, action, tries] {
-        if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            action(*d);
-        } else if (++*tries > 300) { // 3 s: give up, the test then fails on the result
-            poll->stop();
-            poll->deleteLater();
-        }
-    });
-    poll->start();
-}
-
 TEST(FolderDialog, OpensOnTheStartFolderWithoutANewFolderButton)
 {
     QTemporaryDir dir;
@@ -77,13 +58,13 @@ TEST(FolderDialog, AnswersTheChosenFolderOrNothing)
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("照片"));
     const QString chosen = dir.filePath("照片");
-    WhenShown<QFileDialog>([chosen](QFileDialog& d) {
+    WhenShown<QFileDialog>(QString(), [chosen](QFileDialog& d) {
         d.selectFile(chosen);
         QMetaObject::invokeMethod(&d, "accept");
     });
     EXPECT_EQ(basBrowseFolder::BrowseForFolder(dir.path(), nullptr, "请选择图片目录", false), chosen);
 
-    WhenShown<QFileDialog>([](QFileDialog& d) { d.reject(); });
+    WhenShown<QFileDialog>(QString(), [](QFileDialog& d) { d.reject(); });
     EXPECT_EQ(basBrowseFolder::BrowseForFolder(dir.path(), nullptr, "请选择图片目录", false), "");
 }
 
@@ -98,7 +79,7 @@ class PickColour : public ::testing::TestWithParam<ColourCase> {};
 TEST_P(PickColour, AnswersBgrWithBlackLiftedAndCancelAsMinusOne)
 {
     const ColourCase c = GetParam();
-    WhenShown<QColorDialog>([c](QColorDialog& d) {
+    WhenShown<QColorDialog>(QString(), [c](QColorDialog& d) {
         if (!c.chosen.isValid()) {
             d.reject();
             return;
