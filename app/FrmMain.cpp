@@ -19,6 +19,7 @@
 #include "app/panels/PanelScreen.h"
 #include "app/panels/PanelTitles.h"
 #include "app/panels/PanelTransition.h"
+#include "ui/FrmDlg.h"
 #include "ui/Theme.h"
 #include "audio/LyricFiles.h"
 #include "platform/PathRoutines.h"
@@ -139,6 +140,7 @@ FrmMain::FrmMain(const QString& appDir, QWidget* parent)
 {
     BuildControls();
     SetupCommands();
+    InstallDefaultDialogs();
 
     MainTimer::Hooks tick;
     tick.CheckDevice = [] {}; // the effect device's check joins here when the device lands

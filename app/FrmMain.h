@@ -22,6 +22,7 @@
 #include <memory>
 
 class CanvasOptionStrip;
+class FrmDlg;
 class MainMenu;
 class PanelBase;
 class PanelCaption;
@@ -170,6 +171,7 @@ protected:
 
 private:
     void BuildControls();
+    void InstallDefaultDialogs();
     void BuildPanels();
     void SetupCommands();
     void ShowPanel(int button);
@@ -210,6 +212,7 @@ private:
     MainMenu* menu_ = nullptr;
     PanelSet panels_;
     std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<FrmDlg> openDialogPanel_; // made on first use, kept: its check box keeps its state
     int operationDepth_ = 0; // commands and loads that pump events; the timer's quiet duties wait
     bool closeAfterDemo_ = false;
     bool settingStripScroll_ = false; // the window sets the strip's value: its handler does nothing

@@ -16,7 +16,6 @@
 #include "project/Builder.h"
 #include "platform/MessagePump.h"
 #include "project/ProjectFiles.h"
-#include "render/FullScreen.h"
 #include "render/ThumbStrip.h"
 #include "ui/Theme.h"
 
@@ -87,14 +86,8 @@ void FrmMain::SetupCommands()
     });
     d.SetCommand(13, [this] { SaveProjectCommand(true); });
     d.SetCommand(18, [this] {
-        if (!dialogs_.ShowFullScreen || model_.Editor.CurrentPhoto < 1)
-            return;
-        const QImage picture = ShowFullScreenPreview(model_, PicDst->Surfaces(),
-                                                     QSize(model_.Env.ScreenWidthPx, model_.Env.ScreenHeightPx));
-        if (!picture.isNull())
-            dialogs_.ShowFullScreen(picture);
-        EndFullScreenPreview(model_, PicDst->Surfaces(), PicDst->CanvasSize());
-        PicDst->ShowComposition();
+        if (dialogs_.ShowFullScreen && model_.Editor.CurrentPhoto >= 1)
+            dialogs_.ShowFullScreen();
     });
     d.SetCommand(19, [this] { AddPhotoFolder(); });
     d.SetCommand(20, [this] { AddPhotoFiles(); });

@@ -112,7 +112,7 @@ void FrmMain::AddPhotoFiles()
                                     "TIFF图片格式(*.Tif) (*.Tif)");
     request.initialDir = model_.Env.PictureDialogFolder;
     request.multiSelect = true;
-    const QStringList chosen = prompter_->OpenFiles(request);
+    const QStringList chosen = dialogs_.OpenPictures ? dialogs_.OpenPictures(request) : prompter_->OpenFiles(request);
     if (chosen.isEmpty())
         return;
     AddPhotoPaths(chosen);

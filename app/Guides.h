@@ -25,6 +25,8 @@ public:
 
     Guides(AppModel& model, CursorMover& mover, Hooks hooks);
     void SetCursorMover(CursorMover& mover) { mover_ = &mover; }
+    // The wait between glide steps and script steps (tests pass one that returns at once).
+    void SetWait(std::function<void(int ms)> wait) { hooks_.Wait = std::move(wait); }
 
     // The 100 cursor positions of a glide from one point to another, ending exactly on the target.
     static std::vector<QPoint> GlidePath(QPoint from, QPoint to);

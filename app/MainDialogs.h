@@ -1,8 +1,10 @@
 #pragma once
 // The dialogs the main window opens, as callbacks the dialog code provides. One not yet provided
 // is an empty function: the command that needs it then does nothing (tests record the calls).
-#include <QImage>
+#include "platform/Prompter.h"
+
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 struct MainDialogs {
@@ -14,7 +16,9 @@ struct MainDialogs {
     std::function<void()> OpenWebSite;               // the About dialog's web-site action
     std::function<void()> OpenEmail;                 // the About dialog's support e-mail action
     std::function<void(const QString& topic)> ShowHelpTopic;
-    std::function<void(const QImage& picture)> ShowFullScreen; // the full-screen view window
+    std::function<void()> ShowFullScreen;            // the full-screen view of the current photo
+    // The picture open dialog with its preview panel: the chosen paths, empty when cancelled.
+    std::function<QStringList(const platform::FileDialogRequest& request)> OpenPictures;
     // The folder browser: the chosen folder, "" when cancelled.
     std::function<QString(const QString& start, const QString& title)> BrowseForFolder;
 };

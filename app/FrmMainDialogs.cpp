@@ -1,0 +1,79 @@
+// The dialogs the main window opens by default; tests replace them through Dialogs().
+#include "app/FrmMain.h"
+
+#include "app/PreviewCanvas.h"
+#include "ui/FrmDlg.h"
+#include "ui/FrmFont.h"
+#include "ui/FrmFullScreen.h"
+#include "ui/FrmSetSlideTime.h"
+#include "ui/HelpWindow.h"
+#include "ui/SystemDialogs.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+
+namespace {
+
+// What the slide-time dialog asks of the window.
+class WindowSlideTimeHost : public SlideTimeHost {
+public:
+    WindowSlideTimeHost(FrmMain& window, AppModel& model) : window_(window), model_(model) {}
+    float SongLength(int song) override
+    {
+        SongEntry& s = model_.Songs;
+        if (!s.SongDuration.InRange(song))
+            return 0;
+        return s.SongDuration[song];
+    }
+    QString IntervalText() override
+    {
+        auto* box = window_.findChild<QLineEdit*>(QStringLiteral("TxtTime"));
+        return box ? box->text() : QString::number(static_cast<double>(model_.Settings.TimeInterval));
+    }
+    void SelectMainPhoto(int row) override { window_.ShowPhotoList({row}); }
+
+private:
+    FrmMain& window_;
+    AppModel& model_;
+};
+
+} // namespace
+
+void FrmMain::InstallDefaultDialogs()
+{
+    MainDialogs& d = dialogs_;
+    d.ShowFont = [this](int slot) {
+        model_.Styles.FontDialogSlot = slot;
+        FrmFont::Run(model_, this, [](uint32_t initial, QWidget* owner) -> int64_t {
+            return basPubicSubs::PickColor(initial, owner);
+        });
+    };
+    d.ShowSlideTime = [this] {
+        WindowSlideTimeHost host(*this, model_);
+        FrmSetSlideTime::Run(model_, host, this);
+    };
+    d.ShowHelpTopic = [this](const QString& topic) {
+        basPubicSubs::ShowHelpTopic(topic.isEmpty() ? QStringLiteral("index") : topic, model_.Env.AppDir, *prompter_, this);
+    };
+    d.ShowFullScreen = [this] {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect area = screen ? screen->geometry() : QRect(0, 0, model_.Env.ScreenWidthPx, model_.Env.ScreenHeightPx);
+        RunFullScreenView(model_, PicDst->Surfaces(), *this, PicDst->CanvasSize(), area);
+        PicDst->ShowComposition();
+    };
+    d.BrowseForFolder = [this](const QString& start, const QString& title) {
+        return basBrowseFolder::BrowseForFolder(start, this, title, false);
+    };
+    d.OpenPictures = [this](const platform::FileDialogRequest& request) {
+        if (!openDialogPanel_)
+            openDialogPanel_ = std::make_unique<FrmDlg>(model_, this);
+        basCustomDlg::OpenDialogOptions options;
+        options.title = request.title;
+        options.filter = request.filter;
+        options.initialDir = request.initialDir;
+        options.multiSelect = request.multiSelect;
+        return basCustomDlg::RunOpenDialog(*openDialogPanel_, this, options);
+    };
+}

@@ -1,0 +1,304 @@
+// The window driven headless: tool buttons, menu items and shortcuts, tips through the timer,
+// the autosave, drops while busy and the guides with a recording cursor.
+#include "TestPrinters.h"
+#include "app/CursorMover.h"
+#include "app/FrmMain.h"
+#include "app/MainMenu.h"
+#include "app/PicBtn.h"
+#include "app/ProgramFolder.h"
+#include "app/TipBox.h"
+#include "app/ToolBar.h"
+#include "app/panels/PanelMusic.h"
+#include "app/panels/PanelPhotos.h"
+#include "project/AutoSave.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QTest>
+#include <functional>
+#include <map>
+
+namespace {
+
+class RecordingCursor : public CursorMover {
+public:
+    QPoint Pos() const override { return pos; }
+    void SetPos(QPoint p) override
+    {
+        pos = p;
+        moves.push_back(p);
+        if (onMove)
+            onMove(static_cast<int>(moves.size()));
+    }
+    QPoint pos{0, 0};
+    std::vector<QPoint> moves;
+    std::function<void(int)> onMove;
+};
+
+class Window : public ProgramFolder {
+protected:
+    void SetUp() override
+    {
+        ProgramFolder::SetUp();
+        w_ = Start();
+        w_->SetCursorMover(&cursor_);
+        w_->Guide().SetWait([](int) {});
+        MainDialogs& d = w_->Dialogs();
+        d = MainDialogs{};
+        d.ShowBuild = [this] { calls_ << "build"; };
+        d.ShowFont = [this](int slot) { calls_ << QStringLiteral("font%1").arg(slot); };
+        d.ShowSlideTime = [this] { calls_ << "slidetime"; };
+        d.ShowAbout = [this] { calls_ << "about"; };
+        d.ShowNewVersion = [this] { calls_ << "newversion"; };
+        d.OpenWebSite = [this] { calls_ << "web"; };
+        d.OpenEmail = [this] { calls_ << "email"; };
+        d.ShowHelpTopic = [this](const QString& t) { calls_ << "help:" + t; };
+        d.ShowFullScreen = [this] { calls_ << "fullscreen"; };
+        d.BrowseForFolder = [this](const QString&, const QString&) { return folderAnswer_; };
+        d.OpenPictures = [this](const platform::FileDialogRequest&) { return picturesAnswer_; };
+    }
+
+    AppModel& M() { return w_->Model(); }
+    int Panel() const { return w_->PanelStack->currentIndex(); }
+    QPoint CentreOf(QWidget* c) const { return c->mapToGlobal(c->rect().center()); }
+    void Click(int button) { QTest::mouseClick(w_->Tools().Button(button), Qt::LeftButton); }
+
+    // Real pictures made by ImageMagick, so the probe accepts them.
+    QStringList MakePictures(const QStringList& names)
+    {
+        QStringList paths;
+        for (const QString& name : names) {
+            const QString path = root_ + name;
+            const int rc = QProcess::execute("convert", {"-size", "40x30", "xc:#3080c0", path});
+            EXPECT_EQ(rc, 0) << name.toStdString();
+            paths << path;
+        }
+        return paths;
+    }
+
+    std::unique_ptr<FrmMain> w_;
+    RecordingCursor cursor_;
+    QStringList calls_;
+    QString folderAnswer_;
+    QStringList picturesAnswer_;
+};
+
+TEST_F(Window, EveryPanelButtonSwitchesItsPanel)
+{
+    for (int b : {3, 1, 10, 2, 9, 4, 8, 5, 7, 6}) {
+        const int before = M().Editor.SelectedToolButton;
+        Click(b);
+        EXPECT_EQ(Panel(), b - 1) << b;
+        EXPECT_TRUE(w_->FraCT[static_cast<size_t>(b - 1)]->isVisibleTo(w_.get())) << b;
+        EXPECT_EQ(M().Editor.SelectedToolButton, b);
+        EXPECT_EQ(w_->Tools().PaintedState(b), CommandDispatcher::Pressed) << b;
+        if (before != b)
+            EXPECT_EQ(w_->Tools().PaintedState(before), CommandDispatcher::Normal) << b;
+    }
+    M().Editor.IsBusy = true;
+    Click(2);
+    EXPECT_EQ(Panel(), 5);
+    M().Editor.IsBusy = false;
+}
+
+TEST_F(Window, EveryToolButtonIsDrawnFromThePackage)
+{
+    for (int i = 0; i < CommandDispatcher::ButtonCount; ++i) {
+        PicBtn* b = w_->Tools().Button(i);
+        ASSERT_EQ(b != nullptr, CommandDispatcher::Exists(i)) << i;
+        if (!b)
+            continue;
+        const QImage& face = b->Face();
+        ASSERT_FALSE(face.isNull()) << i;
+        // The package art puts colour on the face: not every pixel is the button face.
+        const QRgb corner = face.pixel(0, 0);
+        bool drawn = false;
+        for (int y = 0; y < face.height() && !drawn; ++y)
+            for (int x = 0; x < face.width() && !drawn; ++x)
+                drawn = face.pixel(x, y) != corner;
+        EXPECT_TRUE(drawn) << i;
+    }
+}
+
+TEST_F(Window, EveryMenuItemReachesItsHandler)
+{
+    const QString twoPhotos = QStringLiteral("请首先添加至少两张图片到屏幕保护中");
+    const std::map<QString, std::function<void()>> checks = {
+        {"mnuNewProject", [&] {}},
+        {"mnuOpenProject", [&] { EXPECT_EQ(prompter_.openDialogs, 1); }},
+        {"mnuSaveProject", [&] { EXPECT_EQ(prompter_.messages.value(0), twoPhotos); }},
+        {"mnuPreview", [&] { EXPECT_EQ(prompter_.messages.value(0), twoPhotos); }},
+        {"mnuBuildScreenSaver", [&] { EXPECT_EQ(calls_, QStringList{"build"}); }},
+        {"mnuExit", [&] { EXPECT_FALSE(w_->isVisible()); }},
+        {"mnuPhoto", [&] { EXPECT_EQ(Panel(), 0); }},
+        {"mnuMusic", [&] { EXPECT_EQ(Panel(), 1); }},
+        {"mnuScreen", [&] { EXPECT_EQ(Panel(), 2); }},
+        {"mnuCaption", [&] { EXPECT_EQ(Panel(), 3); }},
+        {"mnuHeadline", [&] { EXPECT_EQ(Panel(), 4); }},
+        {"mnuTransition", [&] { EXPECT_EQ(Panel(), 5); }},
+        {"munLyric", [&] { EXPECT_EQ(Panel(), 6); }},
+        {"mnuOpeningEnding", [&] { EXPECT_EQ(Panel(), 7); }},
+        {"mnuInfo", [&] { EXPECT_EQ(Panel(), 8); }},
+        {"mnuOtherSettings", [&] { EXPECT_EQ(Panel(), 9); }},
+        {"mnuTooltips", [&] { EXPECT_FALSE(M().Settings.IsShowTip); }},
+        {"mnuHowToAddPhoto", [&] { EXPECT_EQ(cursor_.pos, CentreOf(w_->Tools().Button(20))); }},
+        {"mnuHowToAddMusic", [&] { EXPECT_EQ(cursor_.pos, CentreOf(w_->Tools().Button(25))); }},
+        {"mnuHowToAddLyric", [&] { EXPECT_EQ(cursor_.pos, CentreOf(w_->Tools().Button(39))); }},
+        {"mnuHowToBackground", [&] { EXPECT_EQ(Panel(), 2); }},
+        {"mnuHowToFrame", [&] { EXPECT_EQ(cursor_.pos, CentreOf(w_->Tools().Button(44))); }},
+        {"HowToCaption", [&] { EXPECT_EQ(Panel(), 3); }},
+        {"HowToHeadline", [&] { EXPECT_EQ(Panel(), 4); }},
+        {"mnuHowToPhotoPos", [&] { EXPECT_EQ(M().Editor.SelectedToolButton, 1); }},
+        {"mnuHowToBuild", [&] { EXPECT_EQ(cursor_.pos, CentreOf(w_->Tools().Button(0))); }},
+        {"mnuFAQ", [&] { EXPECT_EQ(calls_, QStringList{"help:faq"}); }},
+        {"mnuHelpFile", [&] { EXPECT_EQ(calls_, QStringList{"help:"}); }},
+        {"mnuWebSite", [&] { EXPECT_EQ(calls_, QStringList{"web"}); }},
+        {"mnuEmail", [&] { EXPECT_EQ(calls_, QStringList{"email"}); }},
+        {"mnuAbout", [&] { EXPECT_EQ(calls_, QStringList{"about"}); }},
+        {"mnuPurchase", [&] { EXPECT_EQ(calls_, QStringList{"newversion"}); }},
+    };
+    w_->show();
+    const QStringList names = w_->Menu().ItemNames();
+    EXPECT_EQ(names.size(), static_cast<int>(checks.size()));
+    for (const QString& name : names) {
+        ASSERT_TRUE(checks.count(name)) << name.toStdString();
+        if (name == "mnuExit")
+            continue;
+        calls_.clear();
+        prompter_.messages.clear();
+        prompter_.openDialogs = 0;
+        Click(name == "mnuPhoto" ? 2 : 1); // start from another panel
+        QAction* item = w_->Menu().Item(name);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        item->trigger();
+        SCOPED_TRACE(name.toStdString());
+        checks.at(name)();
+    }
+    w_->Menu().Item("mnuExit")->trigger();
+    checks.at("mnuExit")();
+}
+
+TEST_F(Window, ShortcutsRunTheirItems)
+{
+    w_->show();
+    w_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w_.get(), 2000));
+    QTest::keyClick(w_.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(prompter_.openDialogs, 1);
+    QTest::keyClick(w_.get(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(w_.get(), Qt::Key_F1);
+    EXPECT_EQ(calls_, (QStringList{"build", "help:"}));
+    AddPhotos(*w_, 2);
+    prompter_.saveAnswers = {};
+    QTest::keyClick(w_.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(prompter_.saveDialogs, 1);
+    // Ctrl+S asks for a name even with a project file open; tool button 13 saves silently.
+    M().Editor.CurrentProjectFile = root_ + "Project/mine.kvx";
+    QTest::keyClick(w_.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(prompter_.saveDialogs, 2);
+    Click(13);
+    EXPECT_EQ(prompter_.saveDialogs, 2);
+    EXPECT_TRUE(QFileInfo::exists(root_ + "Project/mine.kvx"));
+}
+
+TEST_F(Window, TheAutosaveFileAppearsAfterSixtyTicksAndNotWhileBusy)
+{
+    AddPhotos(*w_, 2);
+    const QString file = AutoSaveFilePath(M());
+    M().Editor.IsBusy = true;
+    for (int t = 0; t < 100; ++t)
+        w_->Timer1_Timer();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    M().Editor.IsBusy = false;
+    for (int t = 0; t < 59; ++t)
+        w_->Timer1_Timer();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    w_->Timer1_Timer();
+    EXPECT_TRUE(QFileInfo::exists(file));
+}
+
+TEST_F(Window, AButtonsTipShowsOnTheSecondTickAndAPanelTakesItAway)
+{
+    w_->show();
+    QTest::mouseMove(w_->Tools().Button(20));
+    w_->Timer1_Timer();
+    EXPECT_FALSE(w_->PicToolTip->isVisible());
+    w_->Timer1_Timer();
+    EXPECT_TRUE(w_->PicToolTip->isVisible());
+    EXPECT_EQ(w_->PicToolTip->Text(), QStringLiteral("添加图片到屏幕保护中 "));
+    QTest::mouseMove(w_->FraCT[0], QPoint(2, w_->FraCT[0]->height() - 2));
+    EXPECT_FALSE(w_->PicToolTip->isVisible());
+    EXPECT_FALSE(w_->Tips().IsTipArmed());
+}
+
+TEST_F(Window, BuildingNeedsTwoPhotosAndGuidesToTheAddButton)
+{
+    w_->show();
+    Click(3);
+    AddPhotos(*w_, 1);
+    Click(0);
+    EXPECT_EQ(prompter_.messages, QStringList{QStringLiteral("请首先添加至少两张图片到屏幕保护中")});
+    EXPECT_EQ(Panel(), 0);
+    EXPECT_EQ(cursor_.moves.size(), 100u);
+    EXPECT_EQ(cursor_.pos, CentreOf(w_->Tools().Button(20)));
+    EXPECT_TRUE(calls_.isEmpty());
+    AddPhotos(*w_, 2);
+    Click(0);
+    EXPECT_EQ(calls_, QStringList{"build"});
+}
+
+TEST_F(Window, DemosWaitForBusyWorkAndEndWhenTheWindowCloses)
+{
+    w_->show();
+    M().Editor.IsBusy = true;
+    w_->RunMenuItem("mnuHowToAddMusic");
+    EXPECT_TRUE(cursor_.moves.empty());
+    M().Editor.IsBusy = false;
+
+    // A click on close in the middle of the first glide: the glide stops, then the window closes.
+    cursor_.onMove = [this](int n) {
+        if (n == 50)
+            w_->close();
+    };
+    w_->RunMenuItem("mnuHowToAddMusic");
+    EXPECT_EQ(cursor_.moves.size(), 50u);
+    EXPECT_TRUE(w_->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!w_->isVisible(), 2000);
+}
+
+TEST_F(Window, DropsAreRefusedWhileBusyAndAddPicturesOtherwise)
+{
+    const QStringList pictures = MakePictures({"b.png", "a.jpg", "c.tga"});
+    M().Editor.IsBusy = true;
+    w_->ImgList_OLEDragDrop(pictures);
+    EXPECT_EQ(M().Photos.NowI, 0);
+    EXPECT_TRUE(M().Editor.IsBusy); // the drop did not clear the lock it ran into
+    M().Editor.IsBusy = false;
+    w_->ImgList_OLEDragDrop(pictures + QStringList{root_ + "notes.txt", root_});
+    EXPECT_EQ(M().Photos.ImgList, pictures);
+    EXPECT_EQ(w_->Panels().Photos->ImgList->count(), 3);
+    EXPECT_EQ(M().Editor.CurrentPhoto, 1);
+    EXPECT_FALSE(M().Editor.IsBusy);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_NE(M().Thumbs.ThumbCellPhoto[n], 0) << n;
+}
+
+TEST_F(Window, DeleteKeyOnTheListsRemovesTheSelection)
+{
+    AddPhotos(*w_, 3);
+    w_->ShowPhotoList({1});
+    QListWidget* list = w_->Panels().Photos->ImgList;
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(M().Photos.NowI, 2);
+    EXPECT_EQ(M().Editor.CurrentPhoto, 2);
+    EXPECT_EQ(list->count(), 2);
+    M().Editor.IsBusy = true;
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(M().Photos.NowI, 2);
+}
+
+} // namespace
