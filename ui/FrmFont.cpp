@@ -2,6 +2,7 @@
 
 #include "project/model/AppModel.h"
 #include "render/ColorUtil.h"
+#include "ui/DialogSizing.h"
 #include "ui/ListRoutines.h"
 #include "ui/SystemDialogs.h"
 #include "ui/TextButton.h"
@@ -40,7 +41,6 @@ FrmFont::FrmFont(AppModel& model, int slot, ColorPicker picker, QWidget* parent)
         picker_ = [](uint32_t initial, QWidget* owner) -> int64_t { return basPubicSubs::PickColor(initial, owner); };
     setWindowTitle(QStringLiteral("选择字体风格"));
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
-    setFixedSize(9915 / 15, 3780 / 15 - 30);
 
     Label1[0] = MakeHeading(this, QStringLiteral("字体"), 510, 450);
     Label1[1] = MakeHeading(this, QStringLiteral("大小"), 2595, 450);
@@ -128,6 +128,7 @@ void FrmFont::Form_Load()
     LblStartColor->setEnabled(e.StartColor);
     LblEndColor->setEnabled(e.EndColor);
     LblBorderColor->setEnabled(e.BorderColor);
+    FixDialogSize(*this, QSize(9915 / 15, 3780 / 15 - 30)); // the design's outer size less its title bar
 }
 
 void FrmFont::SetSwatch(QLabel* swatch, uint32_t colour)

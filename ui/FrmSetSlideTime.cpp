@@ -3,6 +3,7 @@
 #include "platform/PathRoutines.h"
 #include "project/ProjectFilesNumbers.h"
 #include "project/model/AppModel.h"
+#include "ui/DialogSizing.h"
 #include "ui/ListRoutines.h"
 #include "ui/SystemDialogs.h"
 #include "ui/SlideTimeRules.h"
@@ -27,7 +28,6 @@ FrmSetSlideTime::FrmSetSlideTime(AppModel& model, SlideTimeHost& host, QWidget* 
 {
     setWindowTitle(QStringLiteral("设置图片的持续/间隔时间"));
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
-    setFixedSize(9510 / 15, 4980 / 15 - 30);
 
     ImgList = new QListWidget(this);
     ImgList->setGeometry(Px(345, 270, 3300, 3480));
@@ -103,6 +103,7 @@ void FrmSetSlideTime::Form_Load()
     basPubicSubs::SetListHorizontalExtent(*ImgList);
     if (ImgList->count() > 0)
         ImgList->setCurrentRow(0); // runs the click handling
+    FixDialogSize(*this, QSize(9510 / 15, 4980 / 15 - 30)); // the design's outer size less its title bar
 }
 
 void FrmSetSlideTime::SetButtonTips()

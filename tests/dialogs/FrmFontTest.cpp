@@ -307,3 +307,17 @@ TEST_F(FontDialog, HighlightStoresPatternAndColoursOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FontDialog, EveryControlLiesInsideTheDialog)
+{
+    for (int slot : {1, 4, 5}) {
+        FrmFont& d = Open(slot);
+        for (QWidget* w : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            EXPECT_TRUE(d.rect().contains(w->geometry())) << slot << " " << w->metaObject()->className();
+        EXPECT_EQ(d.minimumSize(), d.maximumSize()); // fixed
+    }
+}
+
+} // namespace

@@ -275,3 +275,21 @@ INSTANTIATE_TEST_SUITE_P(Buttons, SlideTimeClose,
                          [](const testing::TestParamInfo<CloseCase>& i) { return std::string(i.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST_F(SlideTime, EveryControlLiesInsideTheDialog)
+{
+    Project({5, 5, 5}, {62.5f});
+    FrmSetSlideTime& d = Open();
+    QTest::mouseClick(d.OptAverage, Qt::LeftButton);
+    Select({0, 1, 2});
+    // The longest label of the average is shown whole.
+    ASSERT_EQ(d.LblAverage->text(), QStringLiteral("图片 3 张 * 平均时间: 20.833秒 = 歌曲长度: 62.5秒"));
+    EXPECT_LE(d.LblAverage->sizeHint().width(), d.LblAverage->width());
+    for (QWidget* w : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_TRUE(d.rect().contains(w->geometry())) << w->metaObject()->className();
+    EXPECT_EQ(d.minimumSize(), d.maximumSize());
+}
+
+} // namespace
