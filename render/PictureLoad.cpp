@@ -11,6 +11,27 @@
 
 namespace render {
 
+QSize FastJpegDecodeSize(QSize native, QSize target)
+{
+    const int64_t w = native.width();
+    const int64_t h = native.height();
+    if (w <= 0 || h <= 0 || target.width() <= 0 || target.height() <= 0)
+        return {};
+    // The least M whose M/8 scale covers the target, as Qt's handler would take it.
+    int m = 1;
+    while (m < 8 && (m * w < 8 * int64_t(target.width()) || m * h < 8 * int64_t(target.height())))
+        ++m;
+    // libjpeg-turbo has SIMD inverse transforms only for 1/8, 1/4, 1/2 and 1: 3/8 costs more
+    // than 1/2 and 6/8 or 7/8 more than the full size, even with the larger picture to scale
+    // down afterwards (measured on photographs and on smooth synthetic pictures alike).
+    static constexpr int Fastest[9] = {0, 1, 2, 4, 4, 5, 8, 8, 8};
+    const int fast = Fastest[m];
+    // Qt decodes at exactly M/8 without a second scaling only when that size is whole.
+    if ((fast * w) % 8 != 0 || (fast * h) % 8 != 0)
+        return {};
+    return QSize(static_cast<int>(fast * w / 8), static_cast<int>(fast * h / 8));
+}
+
 namespace {
 
 CodecImage DecodeFromDevice(QIODevice& dev, const DecodeSizeFor& decodeSizeFor)
@@ -25,15 +46,26 @@ CodecImage DecodeFromDevice(QIODevice& dev, const DecodeSizeFor& decodeSizeFor)
     reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(false);
     QSize native = reader.size();
+    QSize finalSize; // the size to scale to after decoding, when the decoder is given another
     if (native.isValid() && decodeSizeFor) {
         const QSize want = decodeSizeFor(native);
         const QSize scaled(std::min(want.width(), native.width()), std::min(want.height(), native.height()));
-        if (want.isValid() && scaled.width() >= 1 && scaled.height() >= 1 && scaled != native)
-            reader.setScaledSize(scaled);
+        if (want.isValid() && scaled.width() >= 1 && scaled.height() >= 1 && scaled != native) {
+            const QSize decoded = format == "jpeg" ? FastJpegDecodeSize(native, scaled) : QSize();
+            if (decoded.isValid() && decoded != scaled) {
+                finalSize = scaled;
+                if (decoded != native)
+                    reader.setScaledSize(decoded);
+            } else {
+                reader.setScaledSize(scaled);
+            }
+        }
     }
     out.Image = reader.read();
     if (out.Image.isNull())
         return out;
+    if (finalSize.isValid() && out.Image.size() != finalSize)
+        out.Image = out.Image.scaled(finalSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     out.Native = native.isValid() ? native : out.Image.size();
     return out;
 }

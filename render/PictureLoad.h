@@ -20,6 +20,11 @@ struct CodecImage {
 // When that is smaller, the codec's own scaled decoding is used (JPEG at 1/2, 1/4, 1/8).
 using DecodeSizeFor = std::function<QSize(QSize native)>;
 CodecImage DecodeCodecFile(const QString& path, const DecodeSizeFor& decodeSizeFor = {});
+
+// The size a JPEG of the native size is best decoded at on the way to the target size: the
+// fastest of the decoder's M/8 scales that still gives at least the target, when Qt can decode
+// at exactly that scale; an invalid size otherwise (leave the choice to Qt).
+QSize FastJpegDecodeSize(QSize native, QSize target);
 CodecImage DecodeCodecBytes(const QByteArray& bytes, const DecodeSizeFor& decodeSizeFor = {});
 
 // The last three characters of a path, upper-cased.
