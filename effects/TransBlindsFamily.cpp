@@ -1,6 +1,9 @@
 // Blinds, focus zooms, scale, rectangle rings, the two roll curtains, fancy squares and random
 // lines as scripts over a sink.
 #include "effects/TransitionGeometry.h"
+#include "effects/TransitionRunner.h"
+#include "effects/basDirect3D.h"
+#include "effects/basTransitionD3D.h"
 
 #include <algorithm>
 
@@ -248,3 +251,37 @@ void PlayRandomLines(const TransGeometry& g, int columns, const Permutation& per
 }
 
 } // namespace transitions
+
+namespace basTransitionD3D {
+
+void TransRandomLines(AppModel& model, int variant)
+{
+    transitions::PlayOnDevice(model, transitions::PlayRandomLines, variant, basPubicSubs::RandomPermutation);
+}
+
+void TransRectangle(AppModel& model, int variant) { transitions::PlayOnDevice(model, transitions::PlayRectangle, variant); }
+
+void TransFancySquares(AppModel& model, int cellSize, int)
+{
+    transitions::PlayOnDevice(model, transitions::PlayFancySquares, cellSize);
+}
+
+void TransBlinds(AppModel& model, int variant) { transitions::PlayOnDevice(model, transitions::PlayBlinds, variant); }
+
+void TransRollCurtainBands(AppModel& model, int direction)
+{
+    transitions::PlayOnDevice(model, transitions::PlayRollCurtainBands, direction);
+}
+
+void TransRollCurtainRings(AppModel& model, int variant)
+{
+    transitions::PlayOnDevice(model, transitions::PlayRollCurtainRings, variant);
+}
+
+void TransScale(AppModel& model, int variant) { transitions::PlayOnDevice(model, transitions::PlayScale, variant); }
+
+void TransFocusZoom(AppModel& model, int amount) { transitions::PlayOnDevice(model, transitions::PlayFocusZoom, amount); }
+
+void TransFocusZoomClear(AppModel& model) { transitions::PlayOnDevice(model, transitions::PlayFocusZoomClear); }
+
+} // namespace basTransitionD3D

@@ -1,5 +1,8 @@
 // The sliding, wipe and fade transitions as scripts over a sink.
 #include "effects/TransitionGeometry.h"
+#include "effects/TransitionRunner.h"
+#include "effects/basDirect3D.h"
+#include "effects/basTransitionD3D.h"
 
 #include <algorithm>
 
@@ -164,3 +167,37 @@ void PlayAlternate(const TransGeometry& g, int direction, TransSink& out)
 }
 
 } // namespace transitions
+
+namespace basTransitionD3D {
+
+void TransScrollSoftWipe(AppModel& model, int direction)
+{
+    transitions::PlayOnDevice(model, transitions::PlayScrollSoftWipe, direction);
+}
+
+void TransCrossFade(AppModel& model)
+{
+    transitions::PlayOnDevice(model, transitions::PlayCrossFade);
+}
+
+void TransPushPull(AppModel& model, int direction)
+{
+    transitions::PlayOnDevice(model, transitions::PlayPushPull, direction);
+}
+
+void TransDiagonalSlideIn(AppModel& model, int direction)
+{
+    transitions::PlayOnDevice(model, transitions::PlayDiagonalSlideIn, direction);
+}
+
+void TransSlideIn(AppModel& model, int direction)
+{
+    transitions::PlayOnDevice(model, transitions::PlaySlideIn, direction);
+}
+
+void TransAlternate(AppModel& model, int direction)
+{
+    transitions::PlayOnDevice(model, transitions::PlayAlternate, direction);
+}
+
+} // namespace basTransitionD3D

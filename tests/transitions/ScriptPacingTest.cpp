@@ -1,6 +1,6 @@
 // Pacing of every transition script: progress values stay within each phase's budget, never run
 // backwards, and bring the last frame close to the end of the budget; tiny previews still end.
-#include "RecordingSink.h"
+#include "ScriptRecorder.h"
 #include "ScriptCases.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +13,11 @@ struct Size {
     int w, h, screen;
 };
 
-RecordingSink Record(const ScriptCase& c, const Size& s)
+ScriptRecorder Record(const ScriptCase& c, const Size& s)
 {
     TransGeometry g;
     g.width = s.w, g.height = s.h, g.screenWidthPx = s.screen;
-    RecordingSink sink;
+    ScriptRecorder sink;
     c.play(g, c.variant, sink);
     return sink;
 }
@@ -29,7 +29,7 @@ TEST_P(ScriptPacing, ProgressStaysWithinTheBudgetAndReachesItsEnd)
     const Size sizes[] = {{96, 72, 1024}, {101, 75, 1024}, {700, 525, 1920}, {1024, 768, 2560}, {1920, 1080, 2560}};
     for (const Size& s : sizes) {
         SCOPED_TRACE(testing::Message() << s.w << " x " << s.h);
-        const RecordingSink rec = Record(GetParam(), s);
+        const ScriptRecorder rec = Record(GetParam(), s);
         ASSERT_FALSE(rec.frames.empty());
         int budgetSum = 0;
         for (int b : rec.budgets)
@@ -60,14 +60,14 @@ TEST_P(ScriptPacing, TinyPreviewsEnd)
     const Size sizes[] = {{1, 1, 1024}, {2, 2, 1024}, {9, 7, 1024}, {19, 14, 1024}, {50, 50, 1024}, {3, 60, 1024}};
     for (const Size& s : sizes) {
         SCOPED_TRACE(testing::Message() << s.w << " x " << s.h);
-        const RecordingSink rec = Record(GetParam(), s); // the recorder throws on a runaway loop
+        const ScriptRecorder rec = Record(GetParam(), s); // the recorder throws on a runaway loop
         EXPECT_LT(rec.frames.size(), 2000u);
     }
 }
 
 TEST_P(ScriptPacing, EmptyTargetPlaysNothing)
 {
-    const RecordingSink rec = Record(GetParam(), {0, 0, 1024});
+    const ScriptRecorder rec = Record(GetParam(), {0, 0, 1024});
     EXPECT_TRUE(rec.frames.empty());
     EXPECT_EQ(rec.stills, 0);
 }
@@ -84,7 +84,7 @@ TEST(FocusZoomInsets, PhasesMirrorAtEverySize)
         SCOPED_TRACE(testing::Message() << s.w << " x " << s.h);
         TransGeometry g;
         g.width = s.w, g.height = s.h;
-        RecordingSink rec;
+        ScriptRecorder rec;
         transitions::PlayFocusZoom(g, 100, rec);
         std::vector<transitions::SpriteDraw> one, two;
         for (const RecordedFrame& f : rec.frames) {

@@ -14,7 +14,7 @@ struct RecordedFrame {
     double progress = 0;
 };
 
-class RecordingSink : public transitions::TransSink {
+class ScriptRecorder : public transitions::TransSink {
 public:
     // A script that loops for ever fails here instead of hanging the test.
     static constexpr size_t FrameLimit = 200000;
