@@ -133,6 +133,8 @@ void FrmDlg::Attach(QFileDialog& dialog)
     connect(&dialog, &QFileDialog::currentChanged, this, &FrmDlg::OnSelectionChanged);
     connect(&dialog, &QFileDialog::directoryEntered, this, &FrmDlg::OnSelectionChanged);
     connect(&dialog, &QDialog::finished, this, &FrmDlg::Detach);
+    // A dialog deleted while open hides first: the panel leaves before the dialog's children go.
+    dialog.installEventFilter(this);
     show();
     LayOut();
 }
@@ -140,6 +142,7 @@ void FrmDlg::Attach(QFileDialog& dialog)
 void FrmDlg::Detach()
 {
     if (dialog_) {
+        dialog_->removeEventFilter(this);
         disconnect(dialog_, nullptr, this, nullptr);
         if (dialog_->layout())
             dialog_->layout()->removeWidget(this);
@@ -160,6 +163,13 @@ void FrmDlg::Detach()
         home_->activateWindow();
         home_->setFocus();
     }
+}
+
+bool FrmDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == dialog_ && event->type() == QEvent::Hide)
+        Detach();
+    return QWidget::eventFilter(watched, event);
 }
 
 void FrmDlg::resizeEvent(QResizeEvent* event)

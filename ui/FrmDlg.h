@@ -36,7 +36,8 @@ public:
     QLabel* PicIcon = nullptr;
 
     // Docks the panel under the dialog's own controls and grows the dialog by the panel's height;
-    // the mode is the model's IsIconDialog. Undocked again when the dialog finishes.
+    // the mode is the model's IsIconDialog. Undocked again when the dialog finishes or is hidden
+    // (so deleting an open dialog leaves the panel alive).
     void Attach(QFileDialog& dialog);
     // Hides the panel and puts it back under its owner, far off screen; idempotent.
     void Detach();
@@ -57,6 +58,7 @@ public:
     QString PickedIconFile() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -68,7 +70,7 @@ private:
     void DeletePickedIconFile() const;
 
     AppModel& model_;
-    QPointer<QFileDialog> dialog_;
+    QPointer<QDialog> dialog_; // not the file dialog type: it may be half destroyed when it hides
     QWidget* home_ = nullptr; // where the panel waits between dialogs
     bool iconMode_ = false;
     int dialogHeight_ = 0;    // the dialog's height before the panel was added

@@ -367,6 +367,29 @@ TEST_F(FrmDlgTest, ClosingTheDialogHidesThePanelOffScreenUnderItsOwner)
     EXPECT_EQ(panel_->parentWidget(), &home_);
 }
 
+TEST_F(FrmDlgTest, DeletingAnOpenDialogLeavesThePanelWithItsOwner)
+{
+    Open(false);
+    panel_->OnSelectionChanged(Save(Solid({8, 8}, QImage::Format_RGB32, kTeal), "p.png", "PNG"));
+    dialog_.reset();
+    EXPECT_FALSE(panel_->IsAttached());
+    EXPECT_EQ(panel_->parentWidget(), &home_);
+    ExpectCleared();
+    Open(false); // and it serves the next dialog
+    EXPECT_EQ(panel_->parentWidget(), dialog_.get());
+}
+
+TEST_F(FrmDlgTest, ClosingGivesTheOwnerTheFocus)
+{
+    home_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&home_, 5000));
+    Open(false);
+    dialog_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get(), 5000));
+    dialog_->reject();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &home_; }, 5000));
+}
+
 // The modal road the main window takes: the chosen file comes back, cancel gives nothing, and the
 // check box keeps its state from one opening to the next.
 TEST_F(FrmDlgTest, RunOpenDialogReturnsTheChoiceAndKeepsTheCheckBox)
