@@ -1,5 +1,7 @@
 #include "app/FrmMain.h"
 
+#include "app/CommonDialogs.h"
+
 #include "app/AppInfo.h"
 #include "app/CanvasOptionStrip.h"
 #include "app/LayoutCalculator.h"
@@ -138,9 +140,11 @@ FrmMain::FrmMain(const QString& appDir, QWidget* parent)
                       }}),
       lists_(model_, Thumbnails, qtPrompter_)
 {
+    builderHost_ = std::make_unique<MainBuilderHost>(model_, *this, [this] { return RequireTwoPhotos(); });
     BuildControls();
     SetupCommands();
     InstallDefaultDialogs();
+    ConnectCommonDialogs(dialogs_, model_, [this]() -> platform::Prompter& { return *prompter_; }, *this, *builderHost_);
 
     MainTimer::Hooks tick;
     tick.CheckDevice = [] {}; // the effect device's check joins here when the device lands
@@ -239,7 +243,8 @@ void FrmMain::BuildControls()
     central->installEventFilter(this);
     frame8->installEventFilter(this);
 
-    PicProgress = new QLabel(PicDst);
+    // The strip of long work lies in the window over the canvas, where FrmFullScreen docks it.
+    PicProgress = new QLabel(this);
     PicProgress->setObjectName("PicProgress");
     PicProgress->setFixedSize(ProgressStrip::Width, ProgressStrip::Height);
     PicProgress->hide();

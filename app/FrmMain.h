@@ -6,6 +6,7 @@
 #include "app/CursorMover.h"
 #include "app/Guides.h"
 #include "app/MainContext.h"
+#include "app/MainBuilderHost.h"
 #include "app/MainDialogs.h"
 #include "app/MainTimer.h"
 #include "app/PhotoSongLists.h"
@@ -68,6 +69,8 @@ public:
     void SetPrompter(platform::Prompter* prompter);
     void SetCursorMover(CursorMover* mover);
     MainDialogs& Dialogs() { return dialogs_; }
+    // The window's side of previews and builds (the finish dialog, the progress strip).
+    MainBuilderHost& BuildHost() { return *builderHost_; }
 
     struct PanelSet {
         PanelPhotos* Photos = nullptr;
@@ -203,6 +206,7 @@ private:
     platform::Prompter* prompter_ = &qtPrompter_;
     DesktopCursorMover desktopCursor_;
     MainDialogs dialogs_;
+    std::unique_ptr<MainBuilderHost> builderHost_;
     ToolTipController tips_;
     CommandDispatcher dispatcher_;
     PhotoSongLists lists_;

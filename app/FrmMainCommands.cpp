@@ -32,19 +32,6 @@
 
 namespace {
 
-// The builder's questions while previewing, answered by the window.
-class WindowBuilderHost : public BuilderHost {
-public:
-    explicit WindowBuilderHost(FrmMain& window) : window_(window) {}
-    bool RequireTwoPhotos() override { return window_.RequireTwoPhotos(); }
-    void ShowBackgroundOption(int) override {}
-    void ShowFinish(const FinishSummary&) override {}
-    void ShowProgress(float, const QString&) override {}
-
-private:
-    FrmMain& window_;
-};
-
 // Counts an operation that pumps events, so that the timer's quiet duties wait for its end.
 class OperationScope {
 public:
@@ -76,9 +63,9 @@ void FrmMain::SetupCommands()
         d.SetCommand(i, [this, i] { ShowPanel(i); });
     d.SetCommand(11, [this] {
         model_.Editor.IsPreviewMode = true;
-        WindowBuilderHost host(*this);
         OperationScope scope(operationDepth_);
-        PreviewScreenSaver(model_, *prompter_, host);
+        PreviewScreenSaver(model_, *prompter_, *builderHost_);
+        builderHost_->EndProgress();
     });
     d.SetCommand(12, [this] {
         OperationScope scope(operationDepth_);
@@ -285,9 +272,9 @@ void FrmMain::RunMenuItem(const QString& name)
         {"mnuSaveProject", unlessBusy([this] { SaveProjectCommand(false); })},
         {"mnuPreview", unlessBusy([this] {
              model_.Editor.IsPreviewMode = true;
-             WindowBuilderHost host(*this);
              OperationScope scope(operationDepth_);
-             PreviewScreenSaver(model_, *prompter_, host);
+             PreviewScreenSaver(model_, *prompter_, *builderHost_);
+             builderHost_->EndProgress();
          })},
         {"mnuBuildScreenSaver", unlessBusy(hook(dialogs_.ShowBuild))},
         {"mnuExit", [this] { close(); }},

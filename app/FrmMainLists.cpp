@@ -2,6 +2,7 @@
 // adding, removing, clearing and moving photos and songs through the widget-free list classes,
 // then showing the lists, the strip and the preview as the model now stands.
 #include "app/FrmMain.h"
+#include "ui/FrmFullScreen.h"
 
 #include "app/AppInfo.h"
 #include "app/CanvasOptionStrip.h"
@@ -421,7 +422,7 @@ void FrmMain::PicList_KeyDown(int keyCode)
 
 void FrmMain::PlaceProgressStrip()
 {
-    PicProgress->move((PicDst->width() - ProgressStrip::Width) / 2, PicDst->height() - ProgressStrip::Height - 8);
+    PicProgress->move(FrmFullScreen::StripPosition(size()));
     PicProgress->show();
     PicProgress->raise();
 }

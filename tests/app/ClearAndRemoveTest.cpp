@@ -2,6 +2,7 @@
 #include "TestData.h"
 #include "TestPrinters.h"
 #include "app/FrmMain.h"
+#include "ui/FrmFullScreen.h"
 #include "app/PreviewCanvas.h"
 #include "project/model/ModelDefaults.h"
 
@@ -176,7 +177,13 @@ TEST_F(ClearAndRemove, ThumbnailsAreBuiltWithTheProgressStripShown)
     bool shownWhileBuilding = false;
     QTimer watch;
     watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] { shownWhileBuilding |= w_->PicProgress->isVisibleTo(w_->PicDst); });
+    // The strip lies in the window, centred and slightly below the middle.
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (w_->PicProgress->isVisibleTo(w_.get())) {
+            shownWhileBuilding = true;
+            EXPECT_EQ(w_->PicProgress->pos(), FrmFullScreen::StripPosition(w_->size()));
+        }
+    });
     watch.start();
     w_->BuildThumbnails();
     watch.stop();
@@ -184,7 +191,7 @@ TEST_F(ClearAndRemove, ThumbnailsAreBuiltWithTheProgressStripShown)
     for (int n = 1; n <= 3; ++n)
         EXPECT_NE(M().Thumbs.ThumbCellPhoto[n], 0) << n;
     EXPECT_EQ(w_->Progress.LastPercent, 100);
-    EXPECT_FALSE(w_->PicProgress->isVisibleTo(w_->PicDst));
+    EXPECT_FALSE(w_->PicProgress->isVisibleTo(w_.get()));
 }
 
 } // namespace
