@@ -1,5 +1,6 @@
 #include "ui/FrmDlg.h"
 
+#include "platform/Rounding.h"
 #include "project/model/AppModel.h"
 #include "render/ColorUtil.h"
 #include "render/ImageProbe.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-int Scaled(double factor, int length) { return static_cast<int>(factor * length + 0.5); }
+int Scaled(double factor, int length) { return static_cast<int>(platform::RoundHalfEven(factor * length)); }
 
 QImage EmptyBox(QSize size)
 {

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -321,7 +322,7 @@ TEST_F(FrmDlgTest, PanelIsDockedBelowTheDialogsControls)
 {
     Open(false);
     EXPECT_EQ(panel_->parentWidget(), dialog_.get());
-    EXPECT_EQ(panel_->height(), static_cast<int>(0.58 * hintHeight_ + 0.5));
+    EXPECT_EQ(panel_->height(), static_cast<int>(std::nearbyint(0.58 * hintHeight_)));
     QApplication::processEvents();
     for (QWidget* w : dialog_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (w != panel_.get() && w->isVisible() && dialog_->layout()->indexOf(w) >= 0) {
