@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
+#include <QtGlobal>
 #include <QString>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -12,6 +13,9 @@
 #include <cstdlib>
 
 namespace fuzz {
+
+// Qt's warnings about odd paths would fill the log millions of times over.
+inline const bool QuietQt = (qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}), true);
 
 inline QByteArray Bytes(const uint8_t* data, size_t size)
 {
