@@ -1,5 +1,6 @@
 // Every small dialog opens modal, in the desktop's voted font, with the program's icon, at a
 // fixed size that holds its controls.
+#include "DesktopFonts.h"
 #include "TestPrinters.h"
 #include "app/FakePrompter.h"
 #include "project/Builder.h"
@@ -24,19 +25,7 @@ struct DialogCase {
 
 class EveryDialog : public ::testing::TestWithParam<DialogCase> {
 protected:
-    void SetUp() override
-    {
-        menu_ = QApplication::font("QMenu");
-        message_ = QApplication::font("QMessageBox");
-        QApplication::setFont(QFont("DejaVu Sans", 10), "QMenu");
-        QApplication::setFont(QFont("DejaVu Sans", 10), "QMessageBox");
-    }
-    void TearDown() override
-    {
-        QApplication::setFont(menu_, "QMenu");
-        QApplication::setFont(message_, "QMessageBox");
-    }
-    QFont menu_, message_;
+    DesktopFonts fonts_{QFont("DejaVu Sans", 10)};
 };
 
 TEST_P(EveryDialog, OpensThemedWithTheProgramsIcon)
