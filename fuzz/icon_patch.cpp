@@ -1,5 +1,5 @@
 // The icon patcher on a program file: a 32x32 32-bit icon put into whatever the bytes are. A
-// refused file is left as it was.
+// refused file is left as it was; a patched one keeps its length and holds the new picture.
 #include "FuzzInput.h"
 #include "project/ReplaceIcon.h"
 
@@ -34,7 +34,9 @@ QByteArray IconFile()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const QString icon = fuzz::WriteFile(QStringLiteral("new.ico"), IconFile());
+    static const QByteArray iconBytes = IconFile();
+    static const QByteArray picture = iconBytes.mid(22);
+    static const QString icon = fuzz::WriteFile(QStringLiteral("new.ico"), iconBytes);
     const QByteArray bytes = fuzz::Bytes(data, size);
     const QString program = fuzz::WriteFile(QStringLiteral("program.exe"), bytes);
     const bool patched = basReplaceIcon::ReplaceExeIcon(icon, program);
@@ -44,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!patched) {
         FUZZ_CHECK(after == bytes);
     } else {
+        // Same length, and the new picture is in it.
         FUZZ_CHECK(after.size() == bytes.size());
+        FUZZ_CHECK(after.contains(picture));
     }
     return 0;
 }
