@@ -25,7 +25,6 @@
 #include "ui/Theme.h"
 #include "audio/LyricFiles.h"
 #include "platform/PathRoutines.h"
-#include "effects/basDirect3D.h"
 #include "project/AutoSave.h"
 #include "project/Builder.h"
 #include "project/PackValues.h"
@@ -148,7 +147,7 @@ FrmMain::FrmMain(const QString& appDir, QWidget* parent)
     ConnectCommonDialogs(dialogs_, model_, [this]() -> platform::Prompter& { return *prompter_; }, *this, *builderHost_);
 
     MainTimer::Hooks tick;
-    tick.CheckDevice = [this] { basDirect3D::CheckDevice(model_); };
+    tick.CheckDevice = [] {}; // the effect device's check joins here when the device lands
     tick.ShowTip = [this] { ShowToolTip(); };
     tick.HideTip = [this] { PicToolTip->hide(); };
     tick.ScreenWidthNow = [] {
@@ -192,7 +191,15 @@ void FrmMain::SetCursorMover(CursorMover* mover)
 
 QString FrmMain::D3DErrorTextFor(int d3dInitState)
 {
-    return basDirect3D::D3DErrorText(d3dInitState);
+    switch (d3dInitState) {
+    case 1: return QStringLiteral("未找到d3d8thk.dll");
+    case 2: return QStringLiteral("未找到d3d9.dll");
+    case 3: return QStringLiteral("未找到d3dx9_42.dll");
+    case 4: return QStringLiteral("显卡硬件加速失败");
+    case 5: return QStringLiteral("创建纹理失败");
+    case 6: return QStringLiteral("未知DirectX9错误");
+    default: return {};
+    }
 }
 
 void FrmMain::BuildControls()
@@ -228,6 +235,7 @@ void FrmMain::BuildControls()
     grid->addWidget(frame8, 1, 1);
 
     BuildPanels();
+    SetupCanvasEditing();
     grid->addWidget(PanelStack, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
@@ -261,13 +269,13 @@ void FrmMain::BuildPanels()
     PanelStack->setFixedWidth(310);
     panels_.Photos = new PanelPhotos(*this, PanelStack);
     panels_.Music = new PanelMusic(*this, PanelStack);
-    panels_.Screen = new PanelScreen(*this, PanelStack);
-    panels_.Caption = new PanelCaption(*this, PanelStack);
-    panels_.Headline = new PanelHeadline(*this, PanelStack);
+    panels_.Screen = new PanelScreen(*this, *this, PanelStack);
+    panels_.Caption = new PanelCaption(*this, *this, PanelStack);
+    panels_.Headline = new PanelHeadline(*this, *this, PanelStack);
     panels_.Transition = new PanelTransition(*this, PanelStack);
-    panels_.Lyric = new PanelLyric(*this, PanelStack);
-    panels_.Titles = new PanelTitles(*this, PanelStack);
-    panels_.Info = new PanelInfo(*this, PanelStack);
+    panels_.Lyric = new PanelLyric(*this, *this, PanelStack);
+    panels_.Titles = new PanelTitles(*this, *this, PanelStack);
+    panels_.Info = new PanelInfo(*this, *this, PanelStack);
     panels_.Other = new PanelOther(*this, PanelStack);
     FraCT = {panels_.Photos, panels_.Music, panels_.Screen, panels_.Caption, panels_.Headline,
              panels_.Transition, panels_.Lyric, panels_.Titles, panels_.Info, panels_.Other};
@@ -310,7 +318,7 @@ void FrmMain::ApplyLayout()
 void FrmMain::ShowDirect3DState()
 {
     // Without a ready device the frame, headline-effect and transition features stay off and say why.
-    const QString text = D3DErrorTextFor(model_.D3D.D3DInitState);
+    const QString text = D3DErrorTextFor(D3DInitState);
     if (text.isEmpty() || model_.D3D.IsD3DReady)
         return;
     for (QGroupBox* box : {panels_.Screen->FraPictureFrame, static_cast<QGroupBox*>(FraCT[4]), static_cast<QGroupBox*>(FraCT[5])}) {
@@ -416,9 +424,6 @@ bool FrmMain::Form_Load()
         FillFrameList(basPropertyBag::LoadFramePackages(model_) && model_.Frames.HasFramePackages);
     }
 
-    // The effect device on the canvas, once the canvas has its size.
-    basDirect3D::InitDirect3D(model_, *PicDst);
-    D3DInitState = model_.D3D.D3DInitState;
     ShowDirect3DState();
 
     env.WindowChromeHeight = 0; // client coordinates come from the toolkit directly
@@ -515,8 +520,6 @@ void FrmMain::Form_Unload()
         return;
     unloaded_ = true;
     Timer1->stop();
-    if (model_.D3D.IsD3DReady)
-        basDirect3D::ReleaseDirect3D(model_);
     if (model_.Env.IsGdiPlusStarted)
         basGdiPlus::ShutdownGdiPlus(model_.Env);
     model_.Pkg.RainbowTexture.clear();
@@ -573,18 +576,6 @@ void FrmMain::FillFixedLists()
 
 void FrmMain::FillFrameList(bool usePackages)
 {
-    QListWidget* list = panels_.Screen->ListPicFrame;
-    list->clear();
-    list->addItem(QStringLiteral("无"));
-    if (usePackages) {
-        const FrameTable& f = model_.Frames;
-        for (int64_t k = 1; k <= f.FrameSizes.Upper(); ++k)
-            list->addItem(f.FrameNamesCN.Value(k));
-    } else {
-        list->addItem(QStringLiteral("测试用相框"));
-    }
-    list->addItem(QStringLiteral("自定义 PNG 相框..."));
-    list->addItem(QStringLiteral("更多相框下载..."));
-    ClearPhotoFrame();
+    panels_.Screen->FillFrameList(usePackages);
 }
 

@@ -9,6 +9,8 @@
 #include "app/MainBuilderHost.h"
 #include "app/MainDialogs.h"
 #include "app/MainTimer.h"
+#include "app/CanvasDrag.h"
+#include "app/PanelHost.h"
 #include "app/PhotoSongLists.h"
 #include "app/SingleInstance.h"
 #include "app/ToolTipController.h"
@@ -22,6 +24,7 @@
 #include <array>
 #include <memory>
 
+class CanvasMouse;
 class CanvasOptionStrip;
 class FrmDlg;
 class MainMenu;
@@ -45,7 +48,7 @@ class ThumbStripView;
 class TipBox;
 class ToolBar;
 
-class FrmMain : public QMainWindow, public ProjectFilesHost, public MainContext {
+class FrmMain : public QMainWindow, public ProjectFilesHost, public MainContext, public PanelHost {
     Q_OBJECT
 public:
     // appDir: the program folder (the executable's folder in normal use).
@@ -65,6 +68,22 @@ public:
     void RegisterButton(PicBtn* button) override;
     void PressPanelButton(int index) override;
     void SetCommand(int index, std::function<void()> command) override;
+
+    // PanelHost
+    QSize CanvasSize() const override;
+    int32_t PickColor(uint32_t initial) override;
+    QString ChooseFile(const choosers::FileChooserRequest& request) override;
+    QString BrowseForFolder(const QString& start, const QString& title) override;
+    void ShowNewVersionNotice() override;
+    void CreateFrameTexture(const QByteArray& framePng) override;
+    void ShowTextStyleDialog(int slot) override;
+    void RepaintIconButton() override;
+    // The canvas pointer handlers (PicDst_MouseDown/Move/Up) and the outlines they show.
+    CanvasMouse& CanvasEditing() { return *canvasMouse_; }
+    // What the canvas handlers read of the window.
+    CanvasInputs CanvasState() const;
+    // Loads the frame texture instead of the effect device (tests).
+    std::function<void(const QByteArray& framePng)> FrameTextureLoader;
 
     void SetPrompter(platform::Prompter* prompter);
     void SetCursorMover(CursorMover* mover);
@@ -176,6 +195,9 @@ private:
     void BuildControls();
     void InstallDefaultDialogs();
     void BuildPanels();
+    void SetupCanvasEditing();
+    // The settings panels show the values read from a file.
+    void ShowPanelSettings(const SettingsControlValues& values);
     void SetupCommands();
     void ShowPanel(int button);
     void ApplyLayout();
@@ -216,6 +238,7 @@ private:
     MainMenu* menu_ = nullptr;
     PanelSet panels_;
     std::unique_ptr<SingleInstance> instance_;
+    CanvasMouse* canvasMouse_ = nullptr;
     std::unique_ptr<FrmDlg> openDialogPanel_; // made on first use, kept: its check box keeps its state
     int operationDepth_ = 0; // commands and loads that pump events; the timer's quiet duties wait
     bool closeAfterDemo_ = false;

@@ -3,6 +3,7 @@
 #include "app/FrmMain.h"
 
 #include "app/AppInfo.h"
+#include "app/CanvasMouse.h"
 #include "app/CanvasOptionStrip.h"
 #include "app/MainMenu.h"
 #include "app/PicBtn.h"
@@ -26,6 +27,7 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTimer>
 #include <map>
@@ -44,8 +46,10 @@ private:
 
 QString NonEmptyText(QWidget* window, const char* name)
 {
-    auto* box = window->findChild<QLineEdit*>(QString::fromLatin1(name));
-    return box ? box->text() : QString();
+    if (auto* box = window->findChild<QLineEdit*>(QString::fromLatin1(name)))
+        return box->text();
+    auto* text = window->findChild<QPlainTextEdit*>(QString::fromLatin1(name));
+    return text ? text->toPlainText() : QString();
 }
 
 } // namespace
@@ -132,8 +136,14 @@ void FrmMain::ShowPanel(int button)
     const double fx = env.ScreenWidthPx > 0 ? static_cast<double>(canvas.width()) / env.ScreenWidthPx : 0.0;
     const double fy = env.ScreenHeightPx > 0 ? static_cast<double>(canvas.height()) / env.ScreenHeightPx : 0.0;
     auto place = [&](double x, double y, double w, double h) {
-        PicDst->PlaceTextShape(QRectF(x * fx, y * fy, w * fx, h * fy));
+        const QRectF r(x * fx, y * fy, w * fx, h * fy);
+        PicDst->PlaceTextShape(r);
+        ed.ShapeTextPos = PhotoShape{static_cast<float>(r.left()), static_cast<float>(r.top()),
+                                     static_cast<float>(r.width()), static_cast<float>(r.height()), false};
     };
+    // A hover or handle found on the panel left behind must not act on this one.
+    canvasMouse_->Drag().Reset();
+    ed.ShapeTextPos.Visible = false;
     const int cur = ed.CurrentPhoto;
     const PhotoEntry& p = model_.Photos;
     const bool photo = cur >= 1 && p.CapPosX.InRange(cur);

@@ -46,9 +46,7 @@ void FrmMain::InstallDefaultDialogs()
     MainDialogs& d = dialogs_;
     d.ShowFont = [this](int slot) {
         model_.Styles.FontDialogSlot = slot;
-        FrmFont::Run(model_, this, [](uint32_t initial, QWidget* owner) -> int64_t {
-            return basPubicSubs::PickColor(initial, owner);
-        });
+        FrmFont::Run(model_, this, [this](uint32_t initial, QWidget*) -> int64_t { return PickColor(initial); });
     };
     d.ShowSlideTime = [this] {
         WindowSlideTimeHost host(*this, model_);
@@ -76,4 +74,17 @@ void FrmMain::InstallDefaultDialogs()
         options.multiSelect = request.multiSelect;
         return basCustomDlg::RunOpenDialog(*openDialogPanel_, this, options);
     };
+    d.ChooseFile = [this](const choosers::FileChooserRequest& request) {
+        if (!openDialogPanel_)
+            openDialogPanel_ = std::make_unique<FrmDlg>(model_, this);
+        basCustomDlg::OpenDialogOptions options;
+        options.title = request.Title;
+        options.filter = request.Filter;
+        options.initialDir = request.Folder;
+        options.iconMode = request.IconMode;
+        options.sizable = !request.IconMode;
+        const QStringList chosen = basCustomDlg::RunOpenDialog(*openDialogPanel_, this, options);
+        return chosen.isEmpty() ? QString() : chosen.first();
+    };
+    d.PickColor = [this](uint32_t initial) { return basPubicSubs::PickColor(initial, this); };
 }

@@ -472,6 +472,7 @@ void FrmMain::ShowSettings(const SettingsControlValues& values)
     for (int k = 0; k < styles->count(); ++k)
         styles->item(k)->setSelected(k < static_cast<int>(chosen.size()) && chosen[static_cast<size_t>(k)]);
     menu_->SetTooltipsChecked(values.mnuTooltips);
+    ShowPanelSettings(values);
     {
         ListClickPause pause(model_.Editor);
         ShowPhotoList(model_.Photos.ImgList.isEmpty() ? QList<int>{} : QList<int>{0});
@@ -483,13 +484,15 @@ void FrmMain::ShowSettings(const SettingsControlValues& values)
 
 void FrmMain::ClearPhotoFrame()
 {
-    model_.Settings.PictureFrameNum = 0;
-    model_.Frames.FrameFileBytes.clear();
-    model_.Frames.FramePngBytes.clear();
-    LoadingGuard loading(model_.Editor);
-    panels_.Screen->ListPicFrame->setCurrentRow(0);
+    panels_.Screen->ClearPhotoFrame();
 }
 
-bool FrmMain::LoadCustomFrame(const QString&) { return false; }
+bool FrmMain::LoadCustomFrame(const QString& path)
+{
+    return panels_.Screen->LoadCustomFrame(path);
+}
 
-void FrmMain::ShowCustomFrameControls(bool) {}
+void FrmMain::ShowCustomFrameControls(bool visible)
+{
+    panels_.Screen->ShowCustomFrameControls(visible);
+}

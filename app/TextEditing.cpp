@@ -1,5 +1,7 @@
 #include "app/TextEditing.h"
 
+#include "app/CanvasDrag.h"
+#include "platform/PathRoutines.h"
 #include "platform/Rounding.h"
 #include "project/model/AppModel.h"
 #include "render/TextMeasure.h"
@@ -111,6 +113,62 @@ bool TitleTouched(AppModel& m, int which)
     if ((which != 1 && which != 2) || m.Settings.TitleText.Value(which).isEmpty() || !HasCurrentPhoto(m))
         return false;
     m.Editor.TitlePreviewMode = which;
+    return true;
+}
+
+int MeasureHeadlineLine(const AppModel& m)
+{
+    const TextStyle& st = m.Styles;
+    const PhotoEntry& p = m.Photos;
+    const int cur = m.Editor.CurrentPhoto;
+    const bool photo = HasCurrentPhoto(m) && p.HeadSize.InRange(cur);
+    return basGdiPlus::MeasureLineHeight(Screen(m), st.fFontName[HeadlineSlot],
+                                         photo ? p.HeadSize[cur] : st.fFontSize[HeadlineSlot],
+                                         photo ? p.HeadStyle[cur] : st.fFontStyle[HeadlineSlot]);
+}
+
+void MeasureLyricLine(AppModel& m, QSize canvas)
+{
+    const TextStyle& st = m.Styles;
+    m.Rects.LyricPosH = basGdiPlus::MeasureLineHeight(Screen(m), st.fFontName[LyricSlot], st.fFontSize[LyricSlot],
+                                                      st.fFontStyle[LyricSlot]);
+    FitLyricOutline(m, canvas);
+}
+
+bool HeadlineStyleChanged(AppModel& m, QSize canvas, QString& lastName)
+{
+    m.Editor.HeadlineLineHeight = MeasureHeadlineLine(m);
+    FitHeadlineRect(m, canvas);
+    const bool redraw = HasCurrentPhoto(m) && !m.Photos.ImgHeadline.Value(m.Editor.CurrentPhoto).isEmpty();
+    const QString& name = m.Styles.fFontName[HeadlineSlot];
+    if (name != lastName) {
+        lastName = name;
+        PhotoEntry& p = m.Photos;
+        basGdiPlus::MeasureHeadlineTexts(Screen(m), p.ImgHeadline, name, p.HeadSize, p.HeadStyle, p.HeadPosW,
+                                         p.HeadPosH, p.NowI, m.Editor.CurrentPhoto, m.Env.ScreenWidthPx);
+    }
+    return redraw;
+}
+
+bool ApplyCaptionToAll(AppModel& m, const QString& caption, QSize canvas)
+{
+    PhotoEntry& p = m.Photos;
+    if (p.NowI < 1)
+        return false;
+    const PhotoShape& r = m.Editor.ShapeTextPos;
+    const int sw = m.Env.ScreenWidthPx, sh = m.Env.ScreenHeightPx;
+    const float cw = static_cast<float>(canvas.width()), ch = static_cast<float>(canvas.height());
+    for (int i = 1; i <= p.NowI; ++i) {
+        if (!p.ImgCaption.InRange(i))
+            continue;
+        p.ImgCaption[i] = m.Settings.FilenameAsCaption && i <= p.ImgList.size()
+                              ? basPubicSubs::GetFileTitle(p.ImgList[i - 1])
+                              : caption;
+        p.CapPosX[i] = CanvasDrag::ToScreen(r.Left, sw, cw);
+        p.CapPosY[i] = CanvasDrag::ToScreen(r.Top, sh, ch);
+        p.CapPosW[i] = CanvasDrag::ToScreen(r.Width, sw, cw);
+        p.CapPosH[i] = CanvasDrag::ToScreen(r.Height, sh, ch);
+    }
     return true;
 }
 

@@ -30,4 +30,18 @@ bool TitleChanged(AppModel& model, int which, const QString& text);
 // The title box clicked or its switch changed: the preview shows that title.
 bool TitleTouched(AppModel& model, int which);
 
+// FrmMain.MeasureHeadlineLine: one headline line's height in screen pixels, in the slot-2 font
+// with the current photo's size and style (slot 2's without a current photo).
+int MeasureHeadlineLine(const AppModel& model);
+// FrmMain.MeasureLyricLine: LyricPosH from the lyric font, and the outline's height.
+void MeasureLyricLine(AppModel& model, QSize canvas);
+// After the headline style dialog: the line height measured again and the current headline
+// refitted; every other photo's headline too when the font name changed since the last time.
+// Answers whether the preview is to be redrawn.
+bool HeadlineStyleChanged(AppModel& model, QSize canvas, QString& lastHeadlineFontName);
+
+// Tool button 42: the caption (or each photo's file title when file names are captions) and
+// the outline's rectangle, in screen pixels, given to every photo. False without photos.
+bool ApplyCaptionToAll(AppModel& model, const QString& caption, QSize canvas);
+
 } // namespace textediting

@@ -1,15 +1,30 @@
 #pragma once
-// The headline panel: the headline effects FontList and the headline style button 36; the headline
-// text box goes above the list.
+// The headline panel: the switch, the current photo's headline, the headline effects FontList
+// and the headline style button 36.
 #include "app/panels/PanelBase.h"
 
-class QComboBox;
+class PanelHost;
+class QCheckBox;
+class QLineEdit;
 class QListWidget;
 
 class PanelHeadline : public PanelBase {
     Q_OBJECT
 public:
-    PanelHeadline(MainContext& context, QWidget* parent);
+    PanelHeadline(MainContext& context, PanelHost& host, QWidget* parent);
 
+    QCheckBox* ChkEnableFontEffect = nullptr;
+    QLineEdit* TxtHeadline = nullptr;
     QListWidget* FontList = nullptr;
+
+    static constexpr int MaxHeadlineLength = 124;
+    // The headline font name as the style dialog last left it.
+    QString LastHeadlineFontName;
+
+    void CurrentPhotoChanged() override;
+    // Tool button 36: the style dialog, then the re-measuring.
+    void EditHeadlineStyle();
+
+private:
+    PanelHost& host_;
 };

@@ -1,5 +1,8 @@
 #include "app/panels/PanelMusic.h"
 
+#include "app/MainContext.h"
+#include "app/PlaybackControls.h"
+
 #include <QVBoxLayout>
 #include <QListWidget>
 
@@ -11,6 +14,8 @@ PanelMusic::PanelMusic(MainContext& context, QWidget* parent) : PanelBase(contex
     WatchList(MusicList);
     Body()->addWidget(MusicList, 1);
     AddButtonRow({25, 26, 27, 28, 29});
+    Playback = new MusicPlaybackControls(ctx_.Model(), this);
+    Body()->addWidget(Playback);
 }
 
 void PanelMusic::ListDeletePressed(QListWidget*)

@@ -3,6 +3,7 @@
 // The list mirrors the model's MusicList; its Delete key and drops are the window's (signals).
 #include "app/panels/PanelBase.h"
 
+class MusicPlaybackControls;
 class QComboBox;
 class QListWidget;
 
@@ -10,6 +11,7 @@ class PanelMusic : public PanelBase {
     Q_OBJECT
 public:
     PanelMusic(MainContext& context, QWidget* parent);
+    MusicPlaybackControls* Playback = nullptr; // the playback switches of this panel
 
     QListWidget* MusicList = nullptr;
 

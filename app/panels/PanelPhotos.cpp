@@ -1,5 +1,8 @@
 #include "app/panels/PanelPhotos.h"
 
+#include "app/MainContext.h"
+#include "app/PlaybackControls.h"
+
 #include <QVBoxLayout>
 #include <QListWidget>
 
@@ -12,6 +15,8 @@ PanelPhotos::PanelPhotos(MainContext& context, QWidget* parent) : PanelBase(cont
     Body()->addWidget(ImgList, 1);
     AddButtonRow({19, 20, 21, 22, 23, 24});
     AddButtonRow({43});
+    Playback = new PhotoPlaybackControls(ctx_.Model(), ctx_, this);
+    Body()->addWidget(Playback);
     connect(ImgList, &QListWidget::itemSelectionChanged, this, &PanelPhotos::ListClicked);
 }
 

@@ -4,6 +4,7 @@
 // drops do is the window's (signals).
 #include "app/panels/PanelBase.h"
 
+class PhotoPlaybackControls;
 class QComboBox;
 class QListWidget;
 
@@ -11,6 +12,7 @@ class PanelPhotos : public PanelBase {
     Q_OBJECT
 public:
     PanelPhotos(MainContext& context, QWidget* parent);
+    PhotoPlaybackControls* Playback = nullptr; // the playback switches of this panel
 
     QListWidget* ImgList = nullptr;
 
