@@ -25,6 +25,7 @@
 #include "ui/Theme.h"
 #include "audio/LyricFiles.h"
 #include "platform/PathRoutines.h"
+#include "effects/basDirect3D.h"
 #include "project/AutoSave.h"
 #include "project/Builder.h"
 #include "project/PackValues.h"
@@ -147,7 +148,7 @@ FrmMain::FrmMain(const QString& appDir, QWidget* parent)
     ConnectCommonDialogs(dialogs_, model_, [this]() -> platform::Prompter& { return *prompter_; }, *this, *builderHost_);
 
     MainTimer::Hooks tick;
-    tick.CheckDevice = [] {}; // the effect device's check joins here when the device lands
+    tick.CheckDevice = [this] { basDirect3D::CheckDevice(model_); };
     tick.ShowTip = [this] { ShowToolTip(); };
     tick.HideTip = [this] { PicToolTip->hide(); };
     tick.ScreenWidthNow = [] {
@@ -191,15 +192,7 @@ void FrmMain::SetCursorMover(CursorMover* mover)
 
 QString FrmMain::D3DErrorTextFor(int d3dInitState)
 {
-    switch (d3dInitState) {
-    case 1: return QStringLiteral("未找到d3d8thk.dll");
-    case 2: return QStringLiteral("未找到d3d9.dll");
-    case 3: return QStringLiteral("未找到d3dx9_42.dll");
-    case 4: return QStringLiteral("显卡硬件加速失败");
-    case 5: return QStringLiteral("创建纹理失败");
-    case 6: return QStringLiteral("未知DirectX9错误");
-    default: return {};
-    }
+    return basDirect3D::D3DErrorText(d3dInitState);
 }
 
 void FrmMain::BuildControls()
@@ -318,7 +311,7 @@ void FrmMain::ApplyLayout()
 void FrmMain::ShowDirect3DState()
 {
     // Without a ready device the frame, headline-effect and transition features stay off and say why.
-    const QString text = D3DErrorTextFor(D3DInitState);
+    const QString text = D3DErrorTextFor(model_.D3D.D3DInitState);
     if (text.isEmpty() || model_.D3D.IsD3DReady)
         return;
     for (QGroupBox* box : {panels_.Screen->FraPictureFrame, static_cast<QGroupBox*>(FraCT[4]), static_cast<QGroupBox*>(FraCT[5])}) {
@@ -424,6 +417,9 @@ bool FrmMain::Form_Load()
         FillFrameList(basPropertyBag::LoadFramePackages(model_) && model_.Frames.HasFramePackages);
     }
 
+    // The effect device on the canvas, once the canvas has its size.
+    basDirect3D::InitDirect3D(model_, *PicDst);
+    D3DInitState = model_.D3D.D3DInitState;
     ShowDirect3DState();
 
     env.WindowChromeHeight = 0; // client coordinates come from the toolkit directly
@@ -520,6 +516,8 @@ void FrmMain::Form_Unload()
         return;
     unloaded_ = true;
     Timer1->stop();
+    if (model_.D3D.IsD3DReady)
+        basDirect3D::ReleaseDirect3D(model_);
     if (model_.Env.IsGdiPlusStarted)
         basGdiPlus::ShutdownGdiPlus(model_.Env);
     model_.Pkg.RainbowTexture.clear();

@@ -41,6 +41,14 @@ void PreviewCanvas::ShowFrame(const QImage& frame)
     repaint();
 }
 
+void PreviewCanvas::PresentFrame(const QImage& frame)
+{
+    // Frames come from inside the animation loop, which lets events run once per frame.
+    frame_ = frame;
+    showingFrame_ = true;
+    update();
+}
+
 void PreviewCanvas::ShowComposition()
 {
     showingFrame_ = false;

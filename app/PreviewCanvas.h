@@ -1,6 +1,7 @@
 #pragma once
 // The preview canvas PicDst: shows the slide composition of the current photo, or, while an effect
 // or transition plays, the frames the effect device presents. It owns the one preview cache.
+#include "platform/FrameSink.h"
 #include "render/SlidePreview.h"
 
 #include <QImage>
@@ -8,14 +9,16 @@
 
 struct AppModel;
 
-class PreviewCanvas : public QWidget {
+class PreviewCanvas : public QWidget, public platform::FrameSink {
     Q_OBJECT
 public:
     explicit PreviewCanvas(QWidget* parent);
 
     // The drawing area's size in pixels (the canvas' inner size); the surfaces follow it.
     void SetCanvasSize(QSize size);
-    QSize CanvasSize() const { return surfaces_.PicDst.size(); }
+    QSize CanvasSize() const override { return surfaces_.PicDst.size(); }
+    // The effect device presents here: the frame shows until the composition is shown again.
+    void PresentFrame(const QImage& frame) override;
 
     SlidePreviewSurfaces& Surfaces() { return surfaces_; }
 

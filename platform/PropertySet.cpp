@@ -153,14 +153,13 @@ void PropertySet::Append(const Key& key, const PropValue& value)
     case PropType::Long:
     case PropType::Single: break;
     }
-    const qsizetype start = image_.isEmpty() ? HeaderSize : image_.size();
+    const qsizetype start = size_ == 0 ? HeaderSize : size_;
     const qsizetype most = start + key.MaxSize() + 1 + valueSize;
     // Offsets are 32-bit like the image's own length field.
     if (static_cast<uint64_t>(most) > std::numeric_limits<uint32_t>::max())
         throw std::bad_alloc();
-    if (image_.capacity() < most)
-        image_.reserve(std::max(most, 2 * image_.capacity()));
-    image_.resize(most);
+    if (image_.size() < most)
+        image_.resize(std::max(most, 2 * image_.size())); // bytes past size_ are only room
     char* out = image_.data();
     if (start == HeaderSize) {
         out[0] = char(Marker0);
@@ -194,9 +193,8 @@ void PropertySet::Append(const Key& key, const PropValue& value)
         break;
     }
     }
-    const qsizetype end = out - image_.constData();
-    PutU32(image_.data() + 4, static_cast<uint32_t>(end));
-    image_.resize(end);
+    size_ = out - image_.constData();
+    PutU32(image_.data() + 4, static_cast<uint32_t>(size_));
     at_.push_back(static_cast<uint32_t>(start));
 }
 
@@ -324,8 +322,11 @@ int PropertySet::CountOf(const QString& key) const
 
 QByteArray PropertySet::Contents() const
 {
-    if (!image_.isEmpty())
+    if (size_ != 0) {
+        if (image_.size() != size_)
+            image_.resize(size_); // drops the room, not the allocation
         return image_;
+    }
     QByteArray header(HeaderSize, '\0');
     header[0] = char(Marker0);
     header[1] = char(Marker1);
@@ -508,6 +509,7 @@ bool PropertySet::SetContents(const QByteArray& image)
     PropertySet parsed;
     if (!at.empty()) {
         parsed.image_ = image.size() == length ? image : image.left(length);
+        parsed.size_ = length;
         if (uint8_t(image[2]) != (FormatVersion & 0xFF) || uint8_t(image[3]) != (FormatVersion >> 8)) {
             parsed.image_[2] = char(FormatVersion & 0xFF);
             parsed.image_[3] = char(FormatVersion >> 8);

@@ -129,7 +129,10 @@ private:
     KeyState* Find(const QString& key) const;
     void Rehash(size_t buckets) const;
 
-    QByteArray image_;          // header and entries; empty while the set holds nothing
+    // Header and entries in the first size_ bytes (none while the set holds nothing); the
+    // bytes after them are room for the next entries.
+    mutable QByteArray image_;
+    qsizetype size_ = 0;
     std::vector<uint32_t> at_;  // per entry: offset of its key count in image_
 
     // Built on demand: keys_ per distinct key, table_ open addressing over keys_ (0 = free,

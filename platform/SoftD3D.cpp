@@ -127,18 +127,22 @@ void MapAxis(int targetSize, double lo, double hi, double scale, double translat
 
 inline uint32_t Texel(const uint32_t* row, int index) { return (row && index >= 0) ? row[index] : 0u; }
 
+// Two 8-bit lanes at once (bits 0-7 and 16-23) keep every sum below 2^16 per lane.
+constexpr uint32_t Lanes = 0x00FF00FFu;
+
 inline uint32_t Lerp2(uint32_t p, uint32_t q, int w) // w: weight of q, 0..256
 {
     if (w == 0 || p == q)
         return p;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int a = static_cast<int>((p >> shift) & 0xFF);
-        const int b = static_cast<int>((q >> shift) & 0xFF);
-        out |= static_cast<uint32_t>((a * (256 - w) + b * w + 128) >> 8) << shift;
-    }
-    return out;
+    const uint32_t iw = 256u - static_cast<uint32_t>(w);
+    const uint32_t uw = static_cast<uint32_t>(w);
+    const uint32_t rb = (((p & Lanes) * iw + (q & Lanes) * uw + 0x00800080u) >> 8) & Lanes;
+    const uint32_t ag = (((p >> 8) & Lanes) * iw + ((q >> 8) & Lanes) * uw + 0x00800080u) & ~Lanes;
+    return rb | ag;
 }
+
+// floor(x / 255) in both lanes, exact for lane values up to 65152.
+inline uint32_t LaneDiv255(uint32_t x) { return ((x + 0x00010001u + ((x >> 8) & Lanes)) >> 8) & Lanes; }
 
 inline uint32_t Mul255(uint32_t a, uint32_t b) { return (a * b + 127) / 255; }
 
@@ -146,10 +150,14 @@ inline uint32_t Modulate(uint32_t texel, uint32_t colour)
 {
     if (colour == 0xFFFFFFFFu)
         return texel;
-    return (Mul255(texel >> 24, colour >> 24) << 24) | (Mul255((texel >> 16) & 0xFF, (colour >> 16) & 0xFF) << 16) |
+    const uint32_t a = Mul255(texel >> 24, colour >> 24);
+    if ((colour & 0x00FFFFFFu) == 0x00FFFFFFu) // only the opacity changes (the usual case)
+        return (a << 24) | (texel & 0x00FFFFFFu);
+    return (a << 24) | (Mul255((texel >> 16) & 0xFF, (colour >> 16) & 0xFF) << 16) |
            (Mul255((texel >> 8) & 0xFF, (colour >> 8) & 0xFF) << 8) | Mul255(texel & 0xFF, colour & 0xFF);
 }
 
+// Source over inverse source alpha: channel = (s * a + d * (255 - a) + 127) / 255.
 inline uint32_t Blend(uint32_t src, uint32_t dst)
 {
     const uint32_t a = src >> 24;
@@ -158,10 +166,9 @@ inline uint32_t Blend(uint32_t src, uint32_t dst)
     if (a == 0)
         return dst;
     const uint32_t ia = 255 - a;
-    const uint32_t r = (((src >> 16) & 0xFF) * a + ((dst >> 16) & 0xFF) * ia + 127) / 255;
-    const uint32_t g = (((src >> 8) & 0xFF) * a + ((dst >> 8) & 0xFF) * ia + 127) / 255;
-    const uint32_t b = ((src & 0xFF) * a + (dst & 0xFF) * ia + 127) / 255;
-    return 0xFF000000u | (r << 16) | (g << 8) | b;
+    const uint32_t rb = LaneDiv255((src & Lanes) * a + (dst & Lanes) * ia + 0x007F007Fu);
+    const uint32_t g = LaneDiv255(((src >> 8) & 0xFFu) * a + ((dst >> 8) & 0xFFu) * ia + 0x7Fu);
+    return 0xFF000000u | rb | (g << 8);
 }
 
 } // namespace
@@ -194,11 +201,25 @@ void DrawSpriteQuad(QImage& target, const QImage& texture, const RECT& src, cons
     const bool linearX = std::fabs(sx) != 1.0;
     const bool linearY = std::fabs(sy) != 1.0;
     const int n = static_cast<int>(cols.size());
+    // 1:1 and upright along x: the texels of a row are contiguous.
+    bool contiguous = !linearX && sx > 0 && cols.front().Index0 >= 0;
+    for (int c = 1; contiguous && c < n; ++c)
+        contiguous = cols[c].Index0 == cols.front().Index0 + c;
     for (size_t r = 0; r < rows.size(); ++r) {
         auto* out = reinterpret_cast<uint32_t*>(target.scanLine(y0 + static_cast<int>(r))) + x0;
         const AxisSample& rs = rows[r];
         const auto* row0 = rs.Index0 >= 0 ? reinterpret_cast<const uint32_t*>(tex.constScanLine(rs.Index0)) : nullptr;
         const auto* row1 = rs.Index1 >= 0 ? reinterpret_cast<const uint32_t*>(tex.constScanLine(rs.Index1)) : nullptr;
+        if (contiguous && !linearY) {
+            if (!row0)
+                continue;
+            const uint32_t* in = row0 + cols.front().Index0;
+            for (int c = 0; c < n; ++c) {
+                const uint32_t t = Modulate(in[c], colour);
+                out[c] = alphaBlend ? Blend(t, out[c]) : (t | 0xFF000000u);
+            }
+            continue;
+        }
         for (int c = 0; c < n; ++c) {
             const AxisSample& cs = cols[c];
             uint32_t t;

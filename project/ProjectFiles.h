@@ -35,9 +35,9 @@ void ApplySettingsToControls(AppModel& model, ProjectFilesHost& host);
 void SaveProject(AppModel& model, platform::Prompter& prompter, ProjectFilesHost& host);
 // Asks for a project file and loads it.
 void OpenProject(AppModel& model, platform::Prompter& prompter, ProjectFilesHost& host);
-// Saves the project to CurrentProjectFile without a question when that is longer than 7
-// characters (and, with onlyIfExists, still exists). False when nothing was written; PropBag is
-// empty afterwards either way.
+// Saves the project to CurrentProjectFile without a question when that is set, at any length
+// (and, with onlyIfExists, still exists). False when nothing was written; PropBag is empty
+// afterwards either way.
 bool ResaveProject(AppModel& model, bool onlyIfExists);
 
 // Stores the project and writes it to path (the old file stays whole when that fails).

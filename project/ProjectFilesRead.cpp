@@ -8,6 +8,7 @@
 #include "project/model/ModelDefaults.h"
 
 #include <QHash>
+#include <array>
 
 using platform::PropValue;
 using projectkeys::ReadAs;
@@ -62,6 +63,22 @@ constexpr QLatin1StringView kListNames[ListNameCount] = {
     QLatin1StringView("HeadStyle"), QLatin1StringView("HeadStartColor"), QLatin1StringView("HeadEndColor"),
     QLatin1StringView("HeadBorderColor")};
 
+// The names of each length, ended by -1, so that a key is compared with few of them.
+constexpr int ListNameLengthLimit = 20;
+constexpr auto kListNamesByLength = [] {
+    std::array<std::array<int8_t, ListNameCount + 1>, ListNameLengthLimit> byLength{};
+    for (auto& names : byLength)
+        names.fill(-1);
+    for (int n = 0; n < ListNameCount; ++n) {
+        auto& names = byLength[static_cast<size_t>(kListNames[n].size())];
+        size_t at = 0;
+        while (names[at] >= 0)
+            ++at;
+        names[at] = static_cast<int8_t>(n);
+    }
+    return byLength;
+}();
+
 // Splits key as exactly the text Indexed(name, i) gives for a name of the table and i >= 1.
 bool ParseListKey(QByteArrayView key, int& name, int64_t& index)
 {
@@ -80,11 +97,12 @@ bool ParseListKey(QByteArrayView key, int& name, int64_t& index)
     }
     if (open <= 0 || k[open] != '(' || open == size - 2 || k[open + 1] == '0' || value > 0x7FFFFFFF)
         return false;
-    for (int n = 0; n < ListNameCount; ++n) {
-        const QLatin1StringView candidate = kListNames[n];
-        if (candidate.size() == open && candidate.back() == k[open - 1] && candidate.front() == k[0] &&
-            std::equal(k, k + open, candidate.data())) {
-            name = n;
+    if (open >= ListNameLengthLimit)
+        return false;
+    for (const int8_t* n = kListNamesByLength[open].data(); *n >= 0; ++n) {
+        const QLatin1StringView candidate = kListNames[*n];
+        if (candidate.back() == k[open - 1] && std::equal(k, k + open, candidate.data())) {
+            name = *n;
             index = value;
             return true;
         }
@@ -92,24 +110,44 @@ bool ParseListKey(QByteArrayView key, int& name, int64_t& index)
     return false;
 }
 
-// The keys that are not list keys, each with its entries in stored order, read one entry per
-// read the way PropertySet::Read answers them. A project holds about two hundred of them.
-class OtherKeys {
+// One walk over the set instead of a lookup per key. A list key Name(i) answers its first
+// entry; every other key (a project holds about two hundred) keeps its entries in stored order
+// and is read one entry per read, the way PropertySet::Read answers it.
+class SetIndex {
 public:
-    explicit OtherKeys(const platform::PropertySet& bag) : bag_(bag)
+    enum Name {
+        MusicNames, SongDuration, LyricFiles,
+        ImgNames, SlideDuration, ImgPosX, ImgPosY, ImgCaption, CapPosX, CapPosY, CapPosW, CapPosH,
+        ImgHeadline, HeadPosX, HeadPosY, HeadPosW, HeadPosH, HeadDynamicStyle, HeadSize, HeadPattern,
+        HeadBorder, HeadStyle, HeadStartColor, HeadEndColor, HeadBorderColor,
+        NameCount
+    };
+    static_assert(NameCount == ListNameCount);
+
+    explicit SetIndex(const platform::PropertySet& bag) : bag_(bag)
     {
         int name = 0;
         int64_t index = 0;
+        // No list is longer than the set has entries (ReadCount refuses such counts).
+        const auto longest = static_cast<int64_t>(bag.Count());
         for (size_t e = 0; e < bag.Count(); ++e) {
             const QByteArrayView key = bag.KeyAt(e);
-            if (ParseListKey(key, name, index))
+            if (ParseListKey(key, name, index)) {
+                std::vector<uint32_t>& list = at_[name];
+                if (index > longest)
+                    continue;
+                if (index >= static_cast<int64_t>(list.size()))
+                    list.resize(static_cast<size_t>(index) + 1, NoEntry);
+                if (list[static_cast<size_t>(index)] == NoEntry) // a repeated key answers its first entry first
+                    list[static_cast<size_t>(index)] = static_cast<uint32_t>(e);
                 continue;
-            const auto ordinal = static_cast<uint32_t>(entries_.size());
-            entries_.push_back(static_cast<uint32_t>(e));
+            }
+            const auto ordinal = static_cast<uint32_t>(others_.size());
+            others_.push_back(static_cast<uint32_t>(e));
             next_.push_back(NoEntry);
-            auto it = keys_.find(key);
-            if (it == keys_.end()) {
-                keys_.insert(key, {ordinal, ordinal});
+            auto it = chains_.find(key);
+            if (it == chains_.end()) {
+                chains_.insert(key, {ordinal, ordinal});
             } else {
                 next_[it->last] = ordinal;
                 it->last = ordinal;
@@ -117,16 +155,30 @@ public:
         }
     }
 
+    // The next entry of a key that is not a list key.
     std::optional<PropValue> Read(const QString& key)
     {
         const QByteArray utf8 = key.toUtf8();
-        auto it = keys_.find(QByteArrayView(utf8));
-        if (it == keys_.end())
+        auto it = chains_.find(QByteArrayView(utf8));
+        if (it == chains_.end())
             return std::nullopt;
         const uint32_t at = it->cursor;
         if (next_[at] != NoEntry)
             it->cursor = next_[at];
-        return bag_.ValueAt(entries_[at]);
+        return bag_.ValueAt(others_[at]);
+    }
+
+    // The value of Name(i), or nullopt when the set has no such key.
+    std::optional<PropValue> Value(Name name, int32_t i) const
+    {
+        const std::vector<uint32_t>& list = at_[name];
+        const uint32_t e = i >= 0 && static_cast<size_t>(i) < list.size() ? list[static_cast<size_t>(i)] : NoEntry;
+        return e == NoEntry ? std::nullopt : std::optional<PropValue>(bag_.ValueAt(e));
+    }
+    QString Text(Name name, int32_t i) const
+    {
+        const auto v = Value(name, i);
+        return v ? projectvalues::ToText(*v) : QString();
     }
 
 private:
@@ -136,9 +188,10 @@ private:
         uint32_t last;
     };
     const platform::PropertySet& bag_;
-    std::vector<uint32_t> entries_; // per other entry: its place in the set
-    std::vector<uint32_t> next_;    // per other entry: the next entry of its key
-    QHash<QByteArrayView, Chain> keys_;
+    std::vector<uint32_t> at_[NameCount]; // per list name and index: the first entry
+    std::vector<uint32_t> others_;        // per other entry: its place in the set
+    std::vector<uint32_t> next_;          // per other entry: the next entry of its key
+    QHash<QByteArrayView, Chain> chains_;
 };
 
 // Reads the settings keys of one set; the first failing required key makes the whole read fail.
@@ -148,6 +201,7 @@ public:
 
     bool Failed() const { return failed_; }
     void Fail() { failed_ = true; }
+    const SetIndex& Keys() const { return keys_; }
     std::optional<PropValue> Value(const QString& key) { return keys_.Read(key); }
     // The value as text, "" when missing (how GetPackValue answers).
     QString TextOf(const QString& key)
@@ -183,55 +237,8 @@ public:
     void Single(const QString& key, float& value, ReadAs how) { Field<float>(key, value, how, projectvalues::ToSingle, 0.0f); }
 
 private:
-    OtherKeys keys_;
+    SetIndex keys_;
     bool failed_ = false;
-};
-
-// The first entry of each list key Name(i) with 1 <= i <= its list's count.
-class ListIndex {
-public:
-    enum Name {
-        MusicNames, SongDuration, LyricFiles,
-        ImgNames, SlideDuration, ImgPosX, ImgPosY, ImgCaption, CapPosX, CapPosY, CapPosW, CapPosH,
-        ImgHeadline, HeadPosX, HeadPosY, HeadPosW, HeadPosH, HeadDynamicStyle, HeadSize, HeadPattern,
-        HeadBorder, HeadStyle, HeadStartColor, HeadEndColor, HeadBorderColor,
-        NameCount
-    };
-    static_assert(NameCount == ListNameCount);
-
-    ListIndex(const platform::PropertySet& bag, int32_t songs, int32_t lyrics, int32_t photos) : bag_(bag)
-    {
-        for (int k = 0; k < NameCount; ++k) {
-            const int32_t count = k <= SongDuration ? songs : k == LyricFiles ? lyrics : photos;
-            at_[k].assign(static_cast<size_t>(count) + 1, NoEntry);
-        }
-        int name = 0;
-        int64_t index = 0;
-        for (size_t e = 0; e < bag.Count(); ++e) {
-            if (!ParseListKey(bag.KeyAt(e), name, index) || index > static_cast<int64_t>(at_[name].size()) - 1)
-                continue;
-            uint32_t& slot = at_[name][static_cast<size_t>(index)];
-            if (slot == NoEntry) // a repeated key answers its first entry first
-                slot = static_cast<uint32_t>(e);
-        }
-    }
-
-    // The value of Name(i), or nullopt when the set has no such key.
-    std::optional<PropValue> Value(Name name, int32_t i) const
-    {
-        const uint32_t e = at_[name][static_cast<size_t>(i)];
-        return e == NoEntry ? std::nullopt : std::optional<PropValue>(bag_.ValueAt(e));
-    }
-    QString Text(Name name, int32_t i) const
-    {
-        const auto v = Value(name, i);
-        return v ? projectvalues::ToText(*v) : QString();
-    }
-
-private:
-    static constexpr uint32_t NoEntry = 0xFFFFFFFF;
-    const platform::PropertySet& bag_;
-    std::vector<uint32_t> at_[NameCount];
 };
 
 template <class T, class Convert>
@@ -264,8 +271,8 @@ bool ReadLists(AppModel& m, BagReader& reader, const TextStyle& styles, StagedLi
     const auto lyricCount = ReadCount(reader, QStringLiteral("LyricFilesCount"), entries);
     if (!nowI || !nowM || !lyricCount)
         return false;
-    using L = ListIndex;
-    const ListIndex keys(m.PropBag, *nowM, *lyricCount, *nowI);
+    using L = SetIndex;
+    const SetIndex& keys = reader.Keys();
 
     SongEntry& songs = out.Songs;
     out.FirstSongItem = songs.MusicList.size();

@@ -69,7 +69,10 @@ int32_t PickColor(uint32_t initial, QWidget* owner)
 
 void SetFormIconFromFile(QWidget& form)
 {
-    const QIcon icon = QApplication::windowIcon();
+    // The program's icon is the application's, or else the one its main window shows.
+    QIcon icon = QApplication::windowIcon();
+    for (const QWidget* owner = form.parentWidget(); icon.isNull() && owner; owner = owner->parentWidget())
+        icon = owner->window()->windowIcon();
     if (!icon.isNull())
         form.setWindowIcon(icon);
 }

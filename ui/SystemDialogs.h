@@ -29,7 +29,8 @@ std::unique_ptr<QColorDialog> MakeColorDialog(uint32_t initial, QWidget* owner);
 // "transparent"), or -1 when cancelled.
 int32_t PickColor(uint32_t initial, QWidget* owner);
 
-// Gives the window the program's own icon; without one the window keeps its own.
+// Gives the window the program's own icon (the application's, else its main window's); without
+// one the window keeps its own.
 void SetFormIconFromFile(QWidget& form);
 
 } // namespace basPubicSubs

@@ -5,6 +5,7 @@
 #include "app/FrmMain.h"
 #include "app/MainMenu.h"
 #include "app/PicBtn.h"
+#include "app/PreviewCanvas.h"
 #include "app/ProgramFolder.h"
 #include "app/TipBox.h"
 #include "app/ToolBar.h"
@@ -299,6 +300,28 @@ TEST_F(Window, DeleteKeyOnTheListsRemovesTheSelection)
     M().Editor.IsBusy = true;
     QTest::keyClick(list, Qt::Key_Delete);
     EXPECT_EQ(M().Photos.NowI, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Window, TheCanvasShowsTheDevicesFramesUntilThePreviewIsDrawnAgain)
+{
+    // The software device comes up on the canvas at start-up.
+    EXPECT_EQ(M().D3D.D3DInitState, 0) << FrmMain::D3DErrorTextFor(M().D3D.D3DInitState).toStdString();
+    EXPECT_TRUE(M().D3D.IsD3DReady);
+    platform::FrameSink& sink = *w_->PicDst;
+    EXPECT_EQ(sink.CanvasSize(), w_->PicDst->Surfaces().PicDst.size());
+    QImage frame(sink.CanvasSize(), QImage::Format_RGB32);
+    frame.fill(QColor(10, 200, 30));
+    sink.PresentFrame(frame);
+    EXPECT_TRUE(w_->PicDst->IsShowingFrame());
+    EXPECT_EQ(w_->PicDst->Shown().pixel(3, 3), frame.pixel(3, 3));
+    const QStringList pictures = MakePictures({"one.png"});
+    w_->AddPhotoPaths(pictures);
+    EXPECT_FALSE(w_->PicDst->IsShowingFrame());
+    EXPECT_NE(w_->PicDst->Shown().pixel(3, 3), frame.pixel(3, 3));
 }
 
 } // namespace

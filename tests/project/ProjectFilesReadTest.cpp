@@ -160,6 +160,10 @@ TEST(ProjectReader, FindsKeysInAnyOrderAndTakesTheFirstOfARepeatedKey)
     reordered.Write("ImgCaption(1)", QStringLiteral("later"));
     reordered.Write("ImgNames(2)", QStringLiteral("/later.jpg"));
     reordered.Write("SongDuration(2)", 1.0f);
+    // Indices beyond every list are no list entries and cost nothing.
+    reordered.Write("ImgNames(2147483647)", QStringLiteral("/far.jpg"));
+    reordered.Write("HeadSize(99999999999)", int32_t{1});
+    reordered.Write("ImgNames(4)", QStringLiteral("/beyond.jpg"));
     AppModel straight = FreshTarget();
     straight.PropBag = saved.PropBag;
     ASSERT_TRUE(LoadProjectFromBag(straight));

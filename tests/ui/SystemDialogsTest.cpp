@@ -107,6 +107,22 @@ TEST(PickColour, OpensOnTheInitialColourWithAFreshBlackTable)
         EXPECT_EQ(QColorDialog::customColor(i), QColor(Qt::black)) << i;
 }
 
+TEST(WindowIcon, DialogsTakeTheProgramsIcon)
+{
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    QWidget main;
+    main.setWindowIcon(QIcon(red));
+    QDialog dialog(&main);
+    ASSERT_TRUE(QApplication::windowIcon().isNull() || QApplication::windowIcon().availableSizes().isEmpty());
+    basPubicSubs::SetFormIconFromFile(dialog);
+    EXPECT_EQ(dialog.windowIcon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+
+    QDialog alone;
+    basPubicSubs::SetFormIconFromFile(alone); // no icon anywhere: left as it was
+    EXPECT_TRUE(alone.windowIcon().availableSizes().isEmpty());
+}
+
 class Links : public ::testing::Test {
 protected:
     void SetUp() override

@@ -1,4 +1,5 @@
 // Font vote and clamp, button colours from the system colours, theming of a window's controls.
+#include "DesktopFonts.h"
 #include "TestPrinters.h"
 #include "render/ColorUtil.h"
 #include "ui/Theme.h"
@@ -105,19 +106,7 @@ TEST(TranslateSysColor, PlainColoursPassSystemColoursAreLookedUp)
 
 class ThemedWindow : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        menu_ = QApplication::font("QMenu");
-        message_ = QApplication::font("QMessageBox");
-        QApplication::setFont(QFont("DejaVu Sans", 10), "QMenu");
-        QApplication::setFont(QFont("DejaVu Sans", 10), "QMessageBox");
-    }
-    void TearDown() override
-    {
-        QApplication::setFont(menu_, "QMenu");
-        QApplication::setFont(message_, "QMessageBox");
-    }
-    QFont menu_, message_;
+    DesktopFonts fonts_{QFont("DejaVu Sans", 10)};
 };
 
 TEST_F(ThemedWindow, ControlsTakeTheFaceAndTheirBackColour)

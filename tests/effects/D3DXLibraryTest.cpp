@@ -1,0 +1,149 @@
+// The versioned library search and calls by export name.
+#include "EffectFixture.h"
+
+#include "effects/cFuncCall.h"
+
+#include <cmath>
+#include <stdexcept>
+
+using namespace fxtest;
+
+namespace {
+
+std::shared_ptr<const d3d::Module> ModuleWith(const QString& exportName, std::vector<int32_t>* seen = nullptr,
+                                              int* calls = nullptr)
+{
+    auto m = std::make_shared<d3d::Module>();
+    m->Exports[exportName] = [seen, calls](std::span<const d3d::CallArg> args) {
+        if (calls)
+            ++*calls;
+        if (seen)
+            for (const auto& a : args)
+                seen->push_back(a.ToLong());
+        return static_cast<int32_t>(args.size() * 10);
+    };
+    return m;
+}
+
+struct SearchCase {
+    const char* Name;
+    std::vector<std::pair<QString, bool>> Modules; // name, has the texture export
+    bool Found;
+    const char* Chosen; // D3DXDllName afterwards
+};
+
+class D3DXSearch : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(D3DXSearch, ChoosesTheHighestVersionWithTheExport)
+{
+    const SearchCase& c = GetParam();
+    d3d::ScopedModule hideOurs(d3d::D3DXModuleName, nullptr);
+    std::vector<std::unique_ptr<d3d::ScopedModule>> present;
+    for (const auto& [name, hasExport] : c.Modules)
+        present.push_back(std::make_unique<d3d::ScopedModule>(
+            name, hasExport ? d3d::OurD3DXModule() : ModuleWith("SomethingElse")));
+    AppModel model;
+    EXPECT_EQ(basDirect3D::LoadD3DX(model), c.Found);
+    EXPECT_EQ(model.D3D.D3DXDllName, QString(c.Chosen));
+    EXPECT_EQ(static_cast<bool>(model.D3D.D3DXCaller), c.Found);
+    // Only the caller's own load stays open; skipped libraries were freed.
+    for (const auto& [name, hasExport] : c.Modules)
+        EXPECT_EQ(d3d::Modules().OpenHandles(name), c.Found && name.toUpper() == c.Chosen ? 1 : 0)
+            << name.toStdString();
+    model.D3D.D3DXCaller.reset();
+    for (const auto& [name, hasExport] : c.Modules)
+        EXPECT_EQ(d3d::Modules().OpenHandles(name), 0);
+}
+
+const SearchCase SearchCases[] = {
+    {"Only42", {{"D3DX9_42.DLL", true}}, true, "D3DX9_42.DLL"},
+    {"FortyThreeBeatsFortyTwo", {{"D3DX9_42.DLL", true}, {"d3dx9_43.dll", true}}, true, "D3DX9_43.DLL"},
+    {"WithoutExportSkipped", {{"D3DX9_50.DLL", false}, {"D3DX9_30.DLL", true}}, true, "D3DX9_30.DLL"},
+    {"LowestVersion", {{"D3DX9_24.DLL", true}}, true, "D3DX9_24.DLL"},
+    {"BelowRangeIgnored", {{"D3DX9_23.DLL", true}, {"D3DX9_51.DLL", true}}, false, "D3DX9_24.DLL"},
+    {"NoneHasExport", {{"D3DX9_42.DLL", false}}, false, "D3DX9_24.DLL"},
+    {"NoLibraries", {}, false, "D3DX9_24.DLL"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Versions, D3DXSearch, ::testing::ValuesIn(SearchCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(FuncCall, CallsInOrderAndUnbindsAfterEachCall)
+{
+    std::vector<int32_t> seen;
+    int calls = 0;
+    d3d::ScopedModule lib("test.dll", ModuleWith("Add", &seen, &calls));
+    cFuncCall f;
+    ASSERT_TRUE(f.LibraryFile("TEST.DLL"));
+    f.FunctionName("Add");
+    EXPECT_EQ(f.CallFunction({1, -2, 3.0, 2.5}), 40);
+    EXPECT_EQ(seen, (std::vector<int32_t>{1, -2, 3, 2})) << "reals rounded halves to even";
+    EXPECT_EQ(f.CallFunction({1}), 0) << "the second call without FunctionName calls nothing";
+    EXPECT_EQ(calls, 1);
+    f.FunctionName("Missing");
+    EXPECT_FALSE(f.HasFunction());
+    EXPECT_EQ(f.CallFunction({}), 0);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(FuncCall, ArgumentWithoutThirtyTwoBitValueRaises)
+{
+    int calls = 0;
+    d3d::ScopedModule lib("test.dll", ModuleWith("F", nullptr, &calls));
+    cFuncCall f;
+    ASSERT_TRUE(f.LibraryFile("test.dll"));
+    for (const d3d::CallArg bad : {d3d::CallArg(4294967296LL), d3d::CallArg(-2147483649LL), d3d::CallArg(3e10),
+                                   d3d::CallArg(std::nan(""))}) {
+        f.FunctionName("F");
+        EXPECT_THROW(f.CallFunction({1, bad}), std::range_error);
+        EXPECT_FALSE(f.HasFunction());
+    }
+    EXPECT_EQ(calls, 0) << "nothing is called with a bad argument";
+    f.FunctionName("F");
+    EXPECT_EQ(f.CallFunction({2147483647, -2147483648LL}), 20);
+}
+
+TEST(FuncCall, LibraryLifetime)
+{
+    d3d::ScopedModule lib("test.dll", ModuleWith("F"));
+    {
+        cFuncCall f;
+        EXPECT_FALSE(f.LibraryFile("nothere.dll"));
+        f.FunctionName("F");
+        EXPECT_FALSE(f.HasFunction()) << "no library, no address";
+        ASSERT_TRUE(f.LibraryFile("test.dll"));
+        ASSERT_TRUE(f.LibraryFile("test.dll")) << "loading again frees the first";
+        EXPECT_EQ(d3d::Modules().OpenHandles("test.dll"), 1);
+        f.FreeLib();
+        EXPECT_EQ(d3d::Modules().OpenHandles("test.dll"), 0);
+        ASSERT_TRUE(f.LibraryFile("test.dll"));
+    }
+    EXPECT_EQ(d3d::Modules().OpenHandles("test.dll"), 0) << "the destructor frees the library";
+}
+
+class D3DXModuleArgs : public EffectTest {};
+
+// The texture sizes of our module: -1 to powers of two with transparent padding, -2 own size.
+TEST_F(D3DXModuleArgs, SizeArgumentsAndPadding)
+{
+    const QByteArray png = Encode(CodedImage(5, 3, 9), "PNG");
+    struct Row {
+        int Size;
+        QSize Expected;
+    } rows[] = {{-1, QSize(8, 4)}, {-2, QSize(5, 3)}, {0, QSize(5, 3)}, {4, QSize(4, 4)}};
+    for (const Row& r : rows) {
+        std::shared_ptr<d3d::Texture> tex;
+        cFuncCall& f = *model.D3D.D3DXCaller;
+        f.FunctionName("D3DXCreateTextureFromFileInMemoryEx");
+        const int32_t hr = f.CallFunction({&model.D3D.D3DDevice, png.constData(), static_cast<long long>(png.size()),
+                                           r.Size, r.Size, 1, 0, 0, 1, 1, -1, 0, 0, 0, &tex});
+        ASSERT_EQ(hr, 0) << r.Size;
+        ASSERT_TRUE(tex);
+        EXPECT_EQ(QSize(tex->Width(), tex->Height()), r.Expected) << r.Size;
+        EXPECT_EQ(tex->Image().pixel(3, 2) & 0xFFFFFF, qRgb(3, 2, 9) & 0xFFFFFF);
+        if (r.Expected.width() > 5)
+            EXPECT_EQ(tex->Image().pixel(7, 3), 0u) << "padding is transparent black";
+    }
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+// Sprite draws by pixels on coordinate-coded pictures (red = x, green = y): the transform
+// (scale then translate), mirroring, colour modulation, alpha blending, the frame overlay.
+#include "EffectFixture.h"
+
+using namespace fxtest;
+
+namespace {
+
+class SpriteDraws : public EffectTest {
+protected:
+    void SetUp() override
+    {
+        EffectTest::SetUp();
+        pic = CodedImage(W(), H(), 50);
+        basDirect3D::LoadPictureBoxTexture(model, pic, 1);
+        ASSERT_FALSE(model.D3D.HasD3DError);
+        Device().Clear(0, nullptr, d3d::D3DCLEAR_TARGET, 0x000000FF, 1, 0); // blue: "not drawn"
+    }
+    // One picture-1 draw in a scene.
+    void Draw(float x, float y, float w, float h, int alpha, float sx, float sy, float sw, float sh)
+    {
+        basDirect3D::DrawFrame(model, [&] { basDirect3D::DrawPicture(model, x, y, w, h, 1, alpha, sx, sy, sw, sh, false); });
+    }
+    static constexpr QRgb NotDrawn = 0x0000FF;
+    QImage pic;
+};
+
+struct MapCase {
+    const char* Name;
+    float X, Y, W, H, SrcX, SrcY, SrcW, SrcH;
+    // Expected texel (tx, ty) at a back-buffer pixel, or -1 for untouched.
+    struct Probe {
+        int Px, Py, Tx, Ty;
+    } Probes[4];
+};
+
+class SpriteMapping : public SpriteDraws, public ::testing::WithParamInterface<MapCase> {};
+
+TEST_P(SpriteMapping, TexelUnderEachPixel)
+{
+    const MapCase& c = GetParam();
+    Draw(c.X, c.Y, c.W, c.H, 255, c.SrcX, c.SrcY, c.SrcW, c.SrcH);
+    for (const auto& p : c.Probes) {
+        const QRgb got = Px(Back(), p.Px, p.Py);
+        if (p.Tx < 0)
+            EXPECT_EQ(got, NotDrawn) << "pixel " << p.Px << "," << p.Py;
+        else
+            EXPECT_EQ(got, qRgb(p.Tx, p.Ty, 50) & 0xFFFFFF) << "pixel " << p.Px << "," << p.Py;
+    }
+}
+
+// The canvas is 64 x 48; the picture is the coded 64 x 48.
+const MapCase MapCases[] = {
+    {"OneToOneAtOffset", 10, 5, 8, 6, 2, 3, 8, 6, {{10, 5, 2, 3}, {17, 10, 9, 8}, {18, 5, -1, 0}, {9, 5, -1, 0}}},
+    {"WholePictureWhenSourceIsZero", 0, 0, 64, 48, 0, 0, 0, 0, {{0, 0, 0, 0}, {63, 47, 63, 47}, {31, 20, 31, 20}, {5, 40, 5, 40}}},
+    {"MirroredByNegativeWidth", 20, 0, -10, 4, 0, 0, 10, 4, {{19, 0, 0, 0}, {10, 0, 9, 0}, {20, 0, -1, 0}, {9, 0, -1, 0}}},
+    {"MirroredByNegativeHeight", 0, 10, 4, -4, 0, 0, 4, 4, {{0, 9, 0, 0}, {0, 6, 0, 3}, {0, 10, -1, 0}, {0, 5, -1, 0}}},
+    {"MirroredByNegativeSource", 0, 0, 10, 2, 10, 0, -10, 2, {{0, 0, 9, 0}, {9, 1, 0, 1}, {10, 0, -1, 0}, {4, 0, 5, 0}}},
+    {"BothNegativeIsUpright", 10, 0, -10, 2, 10, 0, -10, 2, {{0, 0, 0, 0}, {9, 1, 9, 1}, {10, 0, -1, 0}, {4, 0, 4, 0}}},
+    {"ExactlyOneZeroSourceSideDrawsNothing", 0, 0, 10, 10, 0, 0, 0, 5, {{0, 0, -1, 0}, {5, 5, -1, 0}, {9, 9, -1, 0}, {20, 20, -1, 0}}},
+    {"ZeroDestinationDrawsNothing", 0, 0, 0, 10, 0, 0, 4, 4, {{0, 0, -1, 0}, {1, 1, -1, 0}, {2, 2, -1, 0}, {3, 3, -1, 0}}},
+    // A fractional source width: the rectangle is rounded (2), the scale is not (10 / 2.5 = 4),
+    // so the quad is 8 pixels wide, not 10.
+    {"FractionalSourceWidth", 0, 20, 10, 1, 30, 20, 2.5f, 1, {{0, 20, 30, 20}, {7, 20, 31, 20}, {8, 20, -1, 0}, {9, 20, -1, 0}}},
+    // Pixel centres decide: a quad from 10.4 covers pixel 10 (centre 10.5) but one from 10.6 does not.
+    {"FractionalPositionUpToHalf", 10.4f, 0, 3, 1, 0, 0, 3, 1, {{10, 0, 0, 0}, {12, 0, 2, 0}, {13, 0, -1, 0}, {9, 0, -1, 0}}},
+    {"FractionalPositionPastHalf", 10.6f, 0, 3, 1, 0, 0, 3, 1, {{10, 0, -1, 0}, {11, 0, 0, 0}, {13, 0, 2, 0}, {14, 0, -1, 0}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Transform, SpriteMapping, ::testing::ValuesIn(MapCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(SpriteDraws, OneToOneWholeCopyIsExact)
+{
+    Draw(0, 0, W(), H(), 255, 0, 0, 0, 0);
+    EXPECT_EQ(Back().convertToFormat(QImage::Format_RGB32), pic.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(SpriteDraws, ScaleTwoFiltersLinearlyBetweenTexels)
+{
+    // Source texels x = 10..13 on row 7 doubled: pixel centres fall at texel quarters.
+    Draw(0, 0, 8, 1, 255, 10, 7, 4, 1);
+    // Pixel 1: centre 1.5 -> texel position 10.75 -> between 10 and 11 at 0.25.
+    EXPECT_EQ(qRed(Back().pixel(1, 0)), 10);
+    EXPECT_EQ(qRed(Back().pixel(2, 0)), 11);
+    EXPECT_EQ(qGreen(Back().pixel(2, 0)), 7) << "the vertical scale is 1: no filtering in y";
+    // The edges clamp to the source rectangle instead of bleeding in texel 9 or 14.
+    EXPECT_EQ(qRed(Back().pixel(0, 0)), 10);
+    EXPECT_EQ(qRed(Back().pixel(7, 0)), 13);
+    EXPECT_EQ(Px(Back(), 8, 0), NotDrawn);
+}
+
+TEST_F(SpriteDraws, HalfScaleAveragesNeighbours)
+{
+    Draw(0, 0, 4, 4, 255, 20, 20, 8, 8);
+    // Pixel 0 centre 0.5 -> texel position 21.0 -> halfway between texels 20 and 21.
+    EXPECT_NEAR(qRed(Back().pixel(0, 0)), 20.5, 0.6);
+    EXPECT_NEAR(qGreen(Back().pixel(3, 3)), 26.5, 0.6);
+}
+
+TEST_F(SpriteDraws, AlphaModulatesOverWhatIsThere)
+{
+    // 50 % of the picture over blue: channel = (texel * 128 + old * 127) / 255.
+    Draw(0, 0, W(), H(), 128, 0, 0, 0, 0);
+    const QRgb p = Back().pixel(40, 30);
+    EXPECT_EQ(qRed(p), (40 * 128 + 127) / 255);
+    EXPECT_EQ(qGreen(p), (30 * 128 + 127) / 255);
+    EXPECT_EQ(qBlue(p), (50 * 128 + 255 * 127 + 127) / 255);
+    // Alpha 0 leaves everything.
+    Device().Clear(0, nullptr, d3d::D3DCLEAR_TARGET, 0x000000FF, 1, 0);
+    Draw(0, 0, W(), H(), 0, 0, 0, 0, 0);
+    EXPECT_EQ(Px(Back(), 40, 30), NotDrawn);
+}
+
+TEST_F(SpriteDraws, TextureAlphaBlendsSourceOverInverseSource)
+{
+    QImage half(W(), H(), QImage::Format_ARGB32);
+    half.fill(qRgba(255, 0, 0, 64));
+    const QByteArray png = Encode(half, "PNG");
+    basDirect3D::CreateFrameTexture(model, png);
+    model.Settings.PictureFrameNum = 1;
+    basDirect3D::DrawFrame(model, [&] { basDirect3D::DrawFrameOverlay(model, 0, 0, basDirect3D::FrameToEdge, basDirect3D::FrameToEdge); });
+    const QRgb p = Back().pixel(3, 3);
+    EXPECT_EQ(qRed(p), (255 * 64 + 127) / 255);
+    EXPECT_EQ(qBlue(p), (255 * 191 + 127) / 255);
+}
+
+TEST_F(SpriteDraws, ColourValuesOfDraws)
+{
+    EXPECT_EQ(static_cast<uint32_t>(basDirect3D::ColorARGB(128, 255, 255, 255)), 0x80FFFFFFu);
+    EXPECT_EQ(basDirect3D::ColorARGB(255, 255, 255, 255), -1);
+    EXPECT_EQ(static_cast<uint32_t>(basDirect3D::PackLong(1, 2, 3, 4)), 0x04030201u);
+    EXPECT_EQ(static_cast<uint32_t>(basDirect3D::PackLong(0x101, 0x1FF, -1, 0x180)), 0x80FFFF01u)
+        << "only the low 8 bits count";
+    EXPECT_EQ(basDirect3D::ColorARGB(0x80, 1, 2, 3), static_cast<int32_t>(0x80010203u));
+}
+
+TEST_F(SpriteDraws, FrameOverlayPartsAtTheirPlaceAndTheEdgeRule)
+{
+    const QImage frame = CodedImage(W(), H(), 200);
+    basDirect3D::CreateFrameTexture(model, Encode(frame, "PNG"));
+    ASSERT_TRUE(model.D3D.TexFrame);
+    // No frame chosen: nothing.
+    model.Settings.PictureFrameNum = 0;
+    basDirect3D::DrawFrame(model, [&] { basDirect3D::DrawFrameOverlay(model, 0, 0, basDirect3D::FrameToEdge, basDirect3D::FrameToEdge); });
+    EXPECT_EQ(Px(Back(), 5, 5), NotDrawn);
+    // A part: only (10, 8, 4, 3), from the same place of the frame.
+    model.Settings.PictureFrameNum = 2;
+    basDirect3D::DrawFrame(model, [&] { basDirect3D::DrawFrameOverlay(model, 10, 8, 4, 3); });
+    EXPECT_EQ(Px(Back(), 10, 8), qRgb(10, 8, 200) & 0xFFFFFF);
+    EXPECT_EQ(Px(Back(), 13, 10), qRgb(13, 10, 200) & 0xFFFFFF);
+    EXPECT_EQ(Px(Back(), 14, 10), NotDrawn);
+    EXPECT_EQ(Px(Back(), 13, 11), NotDrawn);
+    // -32000 reaches the right and bottom edges at 1:1.
+    basDirect3D::DrawFrame(model, [&] { basDirect3D::DrawFrameOverlay(model, 30, 20, basDirect3D::FrameToEdge, basDirect3D::FrameToEdge); });
+    EXPECT_EQ(Px(Back(), 63, 47), qRgb(63, 47, 200) & 0xFFFFFF);
+    EXPECT_EQ(Px(Back(), 30, 20), qRgb(30, 20, 200) & 0xFFFFFF);
+    EXPECT_EQ(Px(Back(), 29, 47), NotDrawn);
+    // A mirrored picture draw with frame lays the frame unmirrored over the same area.
+    basDirect3D::DrawFrame(model, [&] { basDirect3D::DrawPicture(model, 50, 0, -10, 4, 1, 255, 0, 0, 10, 4, true); });
+    EXPECT_EQ(Px(Back(), 40, 0), qRgb(40, 0, 200) & 0xFFFFFF);
+    EXPECT_EQ(Px(Back(), 49, 3), qRgb(49, 3, 200) & 0xFFFFFF);
+}
+
+TEST_F(SpriteDraws, MissingFrameTextureDrawsNothingAndSetsNoError)
+{
+    model.Settings.PictureFrameNum = 3;
+    ASSERT_FALSE(model.D3D.TexFrame);
+    basDirect3D::RenderStill(model);
+    EXPECT_FALSE(model.D3D.HasD3DError) << "later previews must not stay blank";
+    EXPECT_EQ(Px(canvas.LastFrame(), 7, 9), qRgb(7, 9, 50) & 0xFFFFFF);
+}
+
+TEST_F(SpriteDraws, FailedDrawSetsTheErrorAndEmptiesThePair)
+{
+    adapter->FailSpriteDraw = true;
+    Draw(0, 0, W(), H(), 255, 0, 0, 0, 0);
+    EXPECT_TRUE(model.D3D.HasD3DError);
+    EXPECT_FALSE(model.D3D.TexPicture1);
+    EXPECT_FALSE(model.D3D.SprPicture1);
+    // No frame is drawn while the flag is set ...
+    adapter->FailSpriteDraw = false;
+    const int presents = canvas.PresentCount();
+    basDirect3D::RenderStill(model);
+    EXPECT_EQ(canvas.PresentCount(), presents);
+    // ... until the next successful texture creation clears it.
+    basDirect3D::LoadPictureBoxTexture(model, pic, 1);
+    EXPECT_FALSE(model.D3D.HasD3DError);
+    basDirect3D::RenderStill(model);
+    EXPECT_EQ(canvas.PresentCount(), presents + 1);
+}
+
+TEST_F(SpriteDraws, DrawingAnEmptyPairIsAFailure)
+{
+    Draw(0, 0, W(), H(), 255, 0, 0, 0, 0); // fine
+    EXPECT_FALSE(model.D3D.HasD3DError);
+    basDirect3D::DrawFrame(model, [&] { basDirect3D::DrawPicture(model, 0, 0, 4, 4, 2, 255, 0, 0, 0, 0, false); });
+    EXPECT_TRUE(model.D3D.HasD3DError) << "picture 2 was never loaded";
+}
+
+TEST_F(SpriteDraws, PresentKeepsTheBackBuffer)
+{
+    Draw(0, 0, 8, 8, 255, 0, 0, 8, 8);
+    basDirect3D::DrawFrame(model, [&] { basDirect3D::DrawPicture(model, 20, 20, 4, 4, 1, 255, 20, 20, 4, 4, false); });
+    const QImage& shown = canvas.LastFrame();
+    EXPECT_EQ(Px(shown, 3, 3), qRgb(3, 3, 50) & 0xFFFFFF) << "the first frame's draw is still there";
+    EXPECT_EQ(Px(shown, 21, 21), qRgb(21, 21, 50) & 0xFFFFFF);
+    EXPECT_EQ(basDirect3D::ScreenContent(model), shown);
+}
+
+} // namespace

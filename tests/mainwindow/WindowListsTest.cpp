@@ -1,0 +1,203 @@
+// The photo and music panels driven headless: the add roads with their folders and progress, the
+// list buttons, the strip's slots, keys and scroll bar.
+#include "TestPrinters.h"
+#include "app/FrmMain.h"
+#include "app/PicBtn.h"
+#include "app/ProgramFolder.h"
+#include "app/ThumbStripView.h"
+#include "app/ToolBar.h"
+#include "app/panels/PanelMusic.h"
+#include "app/panels/PanelPhotos.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class WindowLists : public ProgramFolder {
+protected:
+    void SetUp() override
+    {
+        ProgramFolder::SetUp();
+        w_ = Start();
+        w_->Dialogs().BrowseForFolder = [this](const QString& start, const QString&) {
+            browsedFrom_ = start;
+            return folderAnswer_;
+        };
+        w_->Dialogs().OpenPictures = [this](const platform::FileDialogRequest& r) {
+            pictureRequest_ = r;
+            return picturesAnswer_;
+        };
+    }
+
+    AppModel& M() { return w_->Model(); }
+    QListWidget* ImgList() { return w_->Panels().Photos->ImgList; }
+    QListWidget* MusicList() { return w_->Panels().Music->MusicList; }
+    void Click(int button) { QTest::mouseClick(w_->Tools().Button(button), Qt::LeftButton); }
+
+    QStringList MakePictures(const QString& folder, int n)
+    {
+        QDir().mkpath(folder);
+        QStringList paths;
+        for (int i = 1; i <= n; ++i) {
+            const QString path = folder + QStringLiteral("p%1.png").arg(i, 2, 10, QChar('0'));
+            EXPECT_EQ(QProcess::execute("convert", {"-size", "40x30", QStringLiteral("xc:rgb(%1,90,40)").arg(i * 10), path}), 0);
+            paths << path;
+        }
+        return paths;
+    }
+
+    QList<int> Selected(QListWidget* list)
+    {
+        QList<int> rows;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->isSelected())
+                rows << i;
+        return rows;
+    }
+
+    std::unique_ptr<FrmMain> w_;
+    QString folderAnswer_, browsedFrom_;
+    QStringList picturesAnswer_;
+    platform::FileDialogRequest pictureRequest_;
+};
+
+TEST_F(WindowLists, TheFolderRoadAddsSortedPicturesAndRemembersTheFolders)
+{
+    const QStringList pictures = MakePictures(root_ + "pics/", 3);
+    folderAnswer_ = root_ + "pics";
+    M().Env.FolderBrowserStart = root_;
+    Click(19);
+    EXPECT_EQ(browsedFrom_, root_);
+    EXPECT_EQ(M().Photos.ImgList, pictures);
+    EXPECT_EQ(ImgList()->count(), 3);
+    EXPECT_EQ(Selected(ImgList()), QList<int>{0});
+    EXPECT_EQ(M().Editor.CurrentPhoto, 1);
+    EXPECT_EQ(M().Env.FolderBrowserStart, root_ + "pics/");
+    EXPECT_EQ(M().Env.PictureDialogFolder, root_ + "pics/");
+    EXPECT_FALSE(M().Editor.IsBusy);
+    EXPECT_EQ(M().Thumbs.StripPhotoMap[2], 3);
+
+    folderAnswer_.clear(); // cancelled: nothing changes
+    Click(19);
+    EXPECT_EQ(M().Photos.NowI, 3);
+    EXPECT_EQ(M().Env.FolderBrowserStart, root_ + "pics/");
+}
+
+TEST_F(WindowLists, TheDialogRoadStartsInTheLastFolderAndASingleFileSetsIt)
+{
+    const QStringList pictures = MakePictures(root_ + "one/", 1);
+    M().Env.PictureDialogFolder = root_;
+    picturesAnswer_ = pictures;
+    Click(20);
+    EXPECT_EQ(pictureRequest_.initialDir, root_);
+    EXPECT_TRUE(pictureRequest_.multiSelect);
+    EXPECT_EQ(pictureRequest_.title, QStringLiteral("添加图片文件"));
+    EXPECT_EQ(M().Photos.NowI, 1);
+    EXPECT_EQ(M().Env.PictureDialogFolder, root_ + "one/");
+    Click(20); // the same file again is a duplicate
+    EXPECT_EQ(M().Photos.NowI, 1);
+    picturesAnswer_.clear();
+    M().Env.PictureDialogFolder = root_;
+    Click(20);
+    EXPECT_EQ(M().Env.PictureDialogFolder, root_); // a cancelled dialog changes nothing
+}
+
+TEST_F(WindowLists, ButtonsMoveRemoveAndClearThroughTheLists)
+{
+    const QStringList p = MakePictures(root_ + "pics/", 4);
+    w_->AddPhotoPaths(p);
+    w_->ShowPhotoList({2});
+    Click(22); // up
+    EXPECT_EQ(M().Photos.ImgList, QStringList({p[0], p[2], p[1], p[3]}));
+    EXPECT_EQ(Selected(ImgList()), QList<int>{1});
+    EXPECT_EQ(ImgList()->item(1)->text(), p[2]);
+    Click(23); // down again
+    EXPECT_EQ(M().Photos.ImgList, p);
+    Click(21); // remove item 2: photo 4 moves into its place
+    EXPECT_EQ(M().Photos.ImgList, QStringList({p[0], p[1], p[3]}));
+    EXPECT_EQ(M().Editor.CurrentPhoto, 3);
+    EXPECT_EQ(Selected(ImgList()), QList<int>{2});
+    prompter_.answers = {platform::MsgResult::Cancel, platform::MsgResult::Ok};
+    Click(24);
+    EXPECT_EQ(M().Photos.NowI, 3);
+    Click(24);
+    EXPECT_EQ(prompter_.messages.value(1), QStringLiteral("你确定要从列表中清空所有图片吗？"));
+    EXPECT_EQ(M().Photos.NowI, 0);
+    EXPECT_EQ(ImgList()->count(), 0);
+    EXPECT_EQ(w_->Strip->HScrollPicList()->maximum(), 7);
+}
+
+TEST_F(WindowLists, TheStripSelectsItsPhotoAndAnEmptySlotNothing)
+{
+    w_->AddPhotoPaths(MakePictures(root_ + "pics/", 3));
+    w_->PicList_Click(2);
+    EXPECT_EQ(M().Editor.CurrentPhoto, 3);
+    EXPECT_EQ(Selected(ImgList()), QList<int>{2});
+    w_->PicList_Click(5); // beyond the last photo
+    EXPECT_EQ(M().Editor.CurrentPhoto, 3);
+    EXPECT_EQ(Selected(ImgList()), QList<int>{2});
+    EXPECT_FALSE(M().Editor.IsBusy);
+    EXPECT_TRUE(M().Editor.EnableListClick);
+    w_->PicList_KeyDown(36); // Home
+    EXPECT_EQ(M().Editor.CurrentPhoto, 1);
+    w_->PicList_KeyDown(34); // Page Down
+    EXPECT_EQ(M().Editor.CurrentPhoto, 3);
+}
+
+TEST_F(WindowLists, ScrollingTheStripNeverChangesTheCurrentPhoto)
+{
+    w_->AddPhotoPaths(MakePictures(root_ + "pics/", 12));
+    QScrollBar* bar = w_->Strip->HScrollPicList();
+    EXPECT_EQ(bar->minimum(), 7);
+    EXPECT_EQ(bar->maximum(), 12);
+    bar->setValue(12);
+    EXPECT_EQ(M().Editor.CurrentPhoto, 1);
+    EXPECT_EQ(M().Thumbs.StripPhotoMap[0], 6);
+    EXPECT_EQ(w_->Strip->LblNum(6)->text(), "12");
+    w_->ShowPhotoList({9}); // photo 10: the list click scrolls it into view
+    EXPECT_EQ(M().Editor.CurrentPhoto, 10);
+    EXPECT_GE(bar->value(), 10);
+}
+
+TEST_F(WindowLists, SongsShowProgressAndOneMessageNamingTheLastBadFile)
+{
+    const QString music = root_ + "music/";
+    QDir().mkpath(music);
+    ASSERT_EQ(QProcess::execute("sox", {"-n", "-r", "22050", "-c", "1", music + "a.wav", "synth", "1", "sine", "300"}), 0);
+    ASSERT_EQ(QProcess::execute("sox", {"-n", "-r", "22050", "-c", "1", music + "b.wav", "synth", "1", "sine", "500"}), 0);
+    for (const char* junk : {"x1.mp3", "x2.mp3", "x3.mp3"}) {
+        QFile f(music + junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("junk");
+    }
+    bool stripSeen = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] { stripSeen |= w_->PicProgress->isVisibleTo(w_.get()); });
+    watch.start();
+    prompter_.openAnswers = {{music + "x1.mp3", music + "a.wav", music + "x2.mp3", music + "b.wav", music + "x3.mp3"}};
+    Click(25);
+    watch.stop();
+    EXPECT_TRUE(stripSeen);
+    EXPECT_EQ(w_->Progress.LastPercent, 100);
+    EXPECT_EQ(M().Songs.MusicList, QStringList({music + "a.wav", music + "b.wav"}));
+    ASSERT_EQ(prompter_.messages.size(), 1);
+    EXPECT_TRUE(prompter_.messages[0].endsWith("\r" + music + "x3.mp3"));
+    EXPECT_TRUE(prompter_.messages[0].startsWith(QStringLiteral("不支持这个音乐文件！")));
+    EXPECT_EQ(Selected(MusicList()), QList<int>{0});
+    EXPECT_EQ(M().Env.MusicDialogFolder, music);
+    EXPECT_FALSE(M().Editor.IsBusy);
+
+    // Dropping only pictures on the music list does nothing; Delete removes the selection.
+    w_->MusicList_OLEDragDrop({root_ + "p.png"});
+    EXPECT_EQ(M().Songs.NowM, 2);
+    QTest::keyClick(MusicList(), Qt::Key_Delete);
+    EXPECT_EQ(M().Songs.MusicList, QStringList({music + "b.wav"}));
+}
+
+} // namespace
