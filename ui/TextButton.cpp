@@ -5,7 +5,6 @@
 #include "ui/Theme.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -104,9 +103,6 @@ protected:
                     target->Click();
                     return true;
                 }
-            } else if (key->key() == Qt::Key_Escape && !qobject_cast<QDialog*>(window_)) {
-                window_->close();
-                return true;
             }
         }
         return false;

@@ -7,8 +7,8 @@
 // flag and then emits clicked() (also when the pointer was dragged off before the release); a
 // move onto a button that is not hot is ignored once after a release, else it paints the old hot
 // button normal and the new one hover; a move over the bare window or leaving a hovered button
-// paints it normal. Enter clicks the focused text button, else the window's default one; Esc
-// closes the window (a dialog rejects).
+// paints it normal. Enter clicks the focused text button, else the window's default one; Esc in a
+// dialog is its close box (the dialog rejects).
 #include <QWidget>
 
 class TextButton : public QWidget {
