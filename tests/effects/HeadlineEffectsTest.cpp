@@ -1,0 +1,289 @@
+// The nine headline effects on the software device with the manual clock: frame counts, the
+// time each takes against its budget, the text absent before and whole at the end (pixels), and
+// one middle frame per effect showing its geometry.
+#include "EffectFixture.h"
+
+#include "effects/basFontEffectD3D.h"
+
+#include <set>
+
+using namespace fxtest;
+using basFontEffectD3D::HeadlineText;
+
+namespace {
+
+// The pixels where a frame differs from the bare photo.
+QRect DiffBox(const QImage& a, const QImage& b)
+{
+    QRect box;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+class HeadlineEffects : public EffectTest {
+protected:
+    HeadlineEffects() : EffectTest(QSize(160, 100)) {}
+    void SetUp() override
+    {
+        EffectTest::SetUp();
+        TextStyle& st = model.Styles;
+        st.fFontName[HeadlineSlot] = "DejaVu Sans";
+        st.fFontSize[HeadlineSlot] = 22;
+        st.fFontAlign[HeadlineSlot] = 4;
+        st.fFontPattern[HeadlineSlot] = 0;
+        st.fBorderWidth[HeadlineSlot] = 0;
+        photo = SolidImage(W(), H(), qRgb(20, 40, 60)).convertToFormat(QImage::Format_RGB32);
+        basDirect3D::LoadPictureBoxTexture(model, photo, 1);
+        text.Text = "HIH";
+        text.Rect = QRectF(40, 30, 80, 40);
+        text.StartColour = text.EndColour = 0xFFFFFF00u; // opaque yellow
+    }
+    // Plays effect index and returns the clock time it took.
+    int64_t Play(int index, int direction = 0)
+    {
+        canvas.ClearFrames();
+        const int64_t start = clock.NowMs();
+        EXPECT_TRUE(basFontEffectD3D::PlayHeadlineEffect(model, index, text, direction));
+        return clock.NowMs() - start;
+    }
+    // The still with the whole text in place, as the fade ends.
+    QImage Finished()
+    {
+        Play(0);
+        return canvas.Frames().back();
+    }
+    QImage photo;
+    HeadlineText text;
+};
+
+struct EffectCase {
+    const char* Name;
+    int Index;
+    int Frames;     // presented, the preparation's still included
+    int64_t Millis; // clock time with a preparation that takes no time
+};
+
+class EffectRuns : public HeadlineEffects, public ::testing::WithParamInterface<EffectCase> {};
+
+TEST_P(EffectRuns, FramesTimeAndEndState)
+{
+    const EffectCase& c = GetParam();
+    const QImage finished = Finished();
+    ASSERT_FALSE(model.D3D.HasD3DError);
+    const int64_t took = Play(c.Index);
+    const auto& frames = canvas.Frames();
+    ASSERT_EQ(static_cast<int>(frames.size()), c.Frames);
+    EXPECT_EQ(took, c.Millis);
+    EXPECT_EQ(model.D3D.TextPrepMs, 0);
+    // The preparation's still shows the photo without text; the last frame has the text whole.
+    EXPECT_TRUE(DiffBox(frames.front(), photo).isEmpty());
+    EXPECT_EQ(frames.back(), finished);
+    const QRect textBox = DiffBox(finished, photo);
+    EXPECT_TRUE(QRect(40, 30, 80, 40).contains(textBox)) << "the text lies in its rectangle";
+    EXPECT_GT(textBox.width(), 30);
+}
+
+const EffectCase EffectCases[] = {
+    {"FadeIn", 0, 1 + 26, 900},
+    {"WipeLeftToRight", 1, 1 + 41, 800},         // columns 40, 42, ..., 120
+    {"Shake", 3, 1 + 1 + 30, 300 + 600},
+    {"StretchIn", 4, 1 + 11 + 14, 500 + 400},
+    {"ZoomIn", 5, 1 + 12 + 6 + 3 + 1, 480 + 180 + 180 + 30},     // 6 frames over 5: 6/5 of 150
+    {"ZoomOut", 6, 1 + 12 + 4 + 3 + 2 + 1, 382 + 160 + 165 + 140 + 30}, // 12/11 of 350, rounded up
+    {"JumpOut", 7, 1 + 12 + 12, 400 + 250 + 350},
+    {"Gather", 8, 1 + 19 + 1, 885 + 35},
+};
+
+INSTANTIATE_TEST_SUITE_P(Nine, EffectRuns, ::testing::ValuesIn(EffectCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+struct SlideCase {
+    const char* Name;
+    int Direction;
+    QRectF Rect;
+    int Frames;      // of the slide itself
+    QPoint LastShift; // where the last frame leaves the text against its place
+};
+
+class SlideRuns : public HeadlineEffects, public ::testing::WithParamInterface<SlideCase> {};
+
+TEST_P(SlideRuns, CountedLoopStopsShortOfThePlace)
+{
+    const SlideCase& c = GetParam();
+    text.Rect = c.Rect;
+    const QRect still = DiffBox(Finished(), photo);
+    Play(2, c.Direction);
+    ASSERT_EQ(static_cast<int>(canvas.Frames().size()), 1 + c.Frames);
+    const QRect last = DiffBox(canvas.Frames().back(), photo);
+    EXPECT_EQ(last, still.translated(c.LastShift));
+    // A middle frame: the text 4 pixels per frame along its way, drawn 1:1.
+    const QRect mid = DiffBox(canvas.Frames()[static_cast<size_t>(c.Frames) - 5], photo);
+    EXPECT_EQ(mid.size(), still.size());
+}
+
+// Canvas 160 x 100. From the left: p = -W ... X; from the right: p = 160 ... X.
+const SlideCase SlideCases[] = {
+    {"FromLeftDistanceMultipleOfFour", 0, QRectF(40, 30, 80, 40), 31, QPoint(0, 0)},   // -80..40
+    {"FromLeftTwoShort", 0, QRectF(50, 30, 100, 40), 38, QPoint(-2, 0)},                  // -100..48
+    {"FromTop", 1, QRectF(40, 30, 80, 40), 18, QPoint(0, -2)},                             // -40..28
+    {"FromRight", 2, QRectF(41, 30, 80, 40), 30, QPoint(3, 0)},                            // 160..44
+    {"FromBottom", 3, QRectF(40, 30, 80, 40), 18, QPoint(0, 2)},                           // 100..32
+};
+
+INSTANTIATE_TEST_SUITE_P(Directions, SlideRuns, ::testing::ValuesIn(SlideCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(HeadlineEffects, SlideWithNoDistanceShowsTheTextInPlace)
+{
+    text.Rect = QRectF(160, 30, 80, 40); // from the right edge onto itself
+    const int64_t took = Play(2, 2);
+    EXPECT_EQ(canvas.Frames().size(), 2u);
+    EXPECT_EQ(took, 900);
+    text.Rect = QRectF(-200, 30, 80, 40); // a start already past the target
+    Play(2, 0);
+    EXPECT_EQ(canvas.Frames().size(), 2u);
+}
+
+TEST_F(HeadlineEffects, WipeMiddleFrameEndsAtItsColumn)
+{
+    const QRect still = DiffBox(Finished(), photo);
+    Play(1);
+    // After the frame of column c = 40 + 2k the text is drawn up to column c + 1.
+    const int k = 20;
+    const QRect part = DiffBox(canvas.Frames()[static_cast<size_t>(1 + k)], photo);
+    EXPECT_LE(part.right(), 40 + 2 * k + 1);
+    EXPECT_EQ(part.left(), still.left());
+    EXPECT_GT(part.right(), 40 + 2 * k - 6) << "glyph columns up to the edge are drawn";
+}
+
+TEST_F(HeadlineEffects, ZoomMiddleFramesShowTheirScale)
+{
+    Play(5);
+    // Zoom in, first phase, frame 5: s = 0.5 about the centre (80, 50): inside (60, 40, 40, 20).
+    const QRect half = DiffBox(canvas.Frames()[5], photo);
+    EXPECT_TRUE(QRect(60, 40, 40, 20).contains(half)) << half.x() << "," << half.y() << " " << half.width();
+    EXPECT_FALSE(half.isEmpty());
+    // Frame 12: s = 1.2, wider than the still.
+    const QRect big = DiffBox(canvas.Frames()[12], photo);
+    const QRect still = DiffBox(canvas.Frames().back(), photo);
+    EXPECT_GT(big.width(), still.width());
+}
+
+TEST_F(HeadlineEffects, FadeMiddleFrameIsHalfTransparent)
+{
+    Play(0);
+    const QImage& end = canvas.Frames().back();
+    const QImage& mid = canvas.Frames()[13]; // alpha 125
+    const QRect box = DiffBox(end, photo);
+    const QPoint p = box.center();
+    // Find a fully yellow pixel of the finished text and check the middle frame is about halfway.
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if ((end.pixel(x, y) & 0xFFFFFF) == 0xFFFF00u) {
+                EXPECT_NEAR(qRed(mid.pixel(x, y)), (255 * 125 + 20 * 130) / 255, 2);
+                return;
+            }
+    FAIL() << "no solid text pixel near " << p.x();
+}
+
+TEST_F(HeadlineEffects, PreparationTimeComesOffTheFirstPhase)
+{
+    struct Row {
+        int64_t PrepCost;
+        int32_t PrepMs;
+        int64_t Took;
+    } rows[] = {
+        {300, 300, 900},  // the fade keeps its length
+        {900, 900, 900},  // as long as the budget: the phase runs without waiting
+        {901, 0, 901 + 900}, // longer than the cap counts as 0: the full budget follows
+    };
+    for (const Row& r : rows) {
+        int pumps = 0;
+        // The preparation's two event passes happen before and after the text texture.
+        clock.OnPump = [&] {
+            if (++pumps == 1)
+                clock.Advance(r.PrepCost);
+        };
+        const int64_t took = Play(0);
+        EXPECT_EQ(model.D3D.TextPrepMs, r.PrepMs) << r.PrepCost;
+        EXPECT_EQ(took, r.Took) << r.PrepCost;
+        clock.OnPump = nullptr;
+    }
+}
+
+TEST_F(HeadlineEffects, LostDeviceKeepsTheTiming)
+{
+    model.D3D.IsDeviceLost = true;
+    const int64_t took = Play(7);
+    EXPECT_EQ(canvas.Frames().size(), 0u);
+    EXPECT_EQ(took, 1000);
+}
+
+TEST_F(HeadlineEffects, TextThatCannotBeMadeDrawsNoFrame)
+{
+    text.Rect = QRectF(10, 10, 0, 20);
+    const int64_t took = Play(8);
+    EXPECT_TRUE(model.D3D.HasD3DError);
+    EXPECT_EQ(canvas.Frames().size(), 1u) << "only the still before the text";
+    EXPECT_EQ(took, 920);
+}
+
+TEST_F(HeadlineEffects, OtherRowsPlayNothing)
+{
+    EXPECT_FALSE(basFontEffectD3D::PlayHeadlineEffect(model, 9, text, 0));
+    EXPECT_FALSE(basFontEffectD3D::PlayHeadlineEffect(model, -1, text, 0));
+    EXPECT_EQ(canvas.PresentCount(), 0);
+}
+
+struct TileCase {
+    int W, H, Tile, Count;
+};
+
+class GatherTiles : public ::testing::TestWithParam<TileCase> {};
+
+TEST_P(GatherTiles, TileSizeCountAndDistinctStarts)
+{
+    const auto [w, h, tile, count] = GetParam();
+    const auto g = basFontEffectD3D::MakeGatherTiles(100, 50, w, h);
+    EXPECT_EQ(g.TileSize, tile);
+    ASSERT_EQ(static_cast<int>(g.Home.size()), count);
+    ASSERT_EQ(g.Start.size(), g.Home.size());
+    std::set<std::pair<int, int>> starts;
+    for (size_t i = 0; i < g.Home.size(); ++i) {
+        EXPECT_LT(g.Home[i].x(), w);
+        EXPECT_EQ(g.Home[i].x() % tile, 0);
+        starts.insert({g.Start[i].x(), g.Start[i].y()});
+        // Start cells lie in the area twice the text's size, centred on it.
+        EXPECT_GE(g.Start[i].x(), 100 - w / 2 - 1);
+        EXPECT_LT(g.Start[i].x(), 100 - w / 2 + 2 * w + 1);
+    }
+    EXPECT_EQ(starts.size(), g.Home.size()) << "every tile starts from its own cell";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GatherTiles,
+                         ::testing::Values(TileCase{61, 15, 2, 240}, TileCase{200, 30, 2, 1500},
+                                           TileCase{201, 30, 4, 400}, TileCase{1401, 40, 16, 88 * 2},
+                                           TileCase{1, 1, 2, 0}, TileCase{400, 8, 4, 200}, TileCase{0, 10, 2, 0}));
+
+TEST_F(HeadlineEffects, GatherOfATextSmallerThanHalfATileDrawsThePhotoThenTheText)
+{
+    text.Rect = QRectF(40, 30, 1, 1);
+    Play(8);
+    ASSERT_EQ(canvas.Frames().size(), 21u);
+    EXPECT_TRUE(DiffBox(canvas.Frames()[10], photo).isEmpty());
+}
+
+TEST_F(HeadlineEffects, GatherLastFlightFrameIsNineteenTwentiethsHome)
+{
+    Play(8);
+    const QRect end = DiffBox(canvas.Frames().back(), photo);
+    const QRect flight = DiffBox(canvas.Frames()[19], photo);
+    // Within a twentieth of the way (of at most 1.5 text sizes) of the text's box.
+    EXPECT_TRUE(end.adjusted(-8, -4, 8, 4).contains(flight));
+    EXPECT_NE(flight, end);
+}
+
+} // namespace
