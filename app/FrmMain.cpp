@@ -146,6 +146,7 @@ FrmMain::FrmMain(const QString& appDir, QWidget* parent)
     SetupCommands();
     InstallDefaultDialogs();
     ConnectCommonDialogs(dialogs_, model_, [this]() -> platform::Prompter& { return *prompter_; }, *this, *builderHost_);
+    ConnectEffectLists();
 
     MainTimer::Hooks tick;
     tick.CheckDevice = [this] { basDirect3D::CheckDevice(model_); };

@@ -7,6 +7,8 @@
 #include "app/Guides.h"
 #include "app/MainContext.h"
 #include "app/MainBuilderHost.h"
+#include "app/MainEffectHost.h"
+#include "effects/EffectPreviewDrivers.h"
 #include "app/MainDialogs.h"
 #include "app/MainTimer.h"
 #include "app/CanvasDrag.h"
@@ -221,6 +223,7 @@ private:
     void MovePhotos(int direction);
     void MoveSongs(int direction);
     void AfterPhotosCleared();
+    void ConnectEffectLists();
 
     QString requestedAppDir_;
     AppModel model_;
@@ -229,6 +232,8 @@ private:
     DesktopCursorMover desktopCursor_;
     MainDialogs dialogs_;
     std::unique_ptr<MainBuilderHost> builderHost_;
+    std::unique_ptr<MainEffectHost> effectHost_;
+    std::unique_ptr<EffectPreviewDrivers> effectDrivers_; // the effect, transition and lyric-style lists
     ToolTipController tips_;
     CommandDispatcher dispatcher_;
     PhotoSongLists lists_;
