@@ -61,7 +61,8 @@ float GetMediaDuration(const QString& path, float known)
         MP3Info& reader = Mp3InfoReader();
         if (reader.ReadMP3Info(path)) {
             const double m = reader.Duration() / 1000.0;
-            if (m > 0 && (std::fabs(m - d) > kMp3Tolerance || m < d))
+            // Counted frames are the stream's length, not an estimate: they win outright.
+            if (m > 0 && (reader.CountedFrames() || std::fabs(m - d) > kMp3Tolerance || m < d))
                 x = m;
             // A count walks the whole file: let the window breathe before the next song.
             if (reader.CountedFrames())

@@ -105,6 +105,22 @@ TEST(DurationPolicy, UnusableXingCountIsReplacedByACount)
     EXPECT_EQ(Mp3InfoReader().Frames(), 382);
 }
 
+// A stream without a VBR header whose rate changes: its frames are counted (400 of them,
+// 10.449 s), and a count wins over the media layer's figure even when it is within five seconds
+// above it, where a divided estimate would not.
+TEST(DurationPolicy, CountedFramesWinOverTheMediaFigure)
+{
+    Header big;
+    big.BitRateIndex = 14;
+    const QByteArray stream = Frames(Header{}, 417, 3) + Frames(big, 1044, 5) + Frames(Header{}, 417, 392);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vbr.mp3");
+    ASSERT_TRUE(mp3synth::WriteFile(path, stream));
+    EXPECT_FLOAT_EQ(basPubicSubs::GetMediaDuration(path, 9.0f), 10.449f);
+    EXPECT_TRUE(Mp3InfoReader().CountedFrames());
+    EXPECT_FALSE(Mp3InfoReader().IsVBR());
+}
+
 // A format 0 MIDI file at 32,767 ticks a quarter: n1 ticks at tempo t1, then n2 at t2, so
 // that its length is (n1 t1 + n2 t2) / 32,767,000,000 s exactly.
 QByteArray TwoTempoMidi(uint32_t n1, uint32_t t1, uint32_t n2, uint32_t t2)

@@ -197,17 +197,18 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A VBR file without a header: the frame figure is the count, no longer the first frame's rate
-// (2.0 s for 10.03 s), so it cannot undercut the media layer's figure; the policy then keeps
-// the media layer's figure, which is within five seconds.
-TEST(MediaReference, AHeaderlessVbrSongKeepsNoGuessFromItsFirstFrame)
+// (2.0 s for 10.03 s), and a count is the length: it also wins over the media layer's estimate
+// (9.3 s), although that is within five seconds.
+TEST(MediaReference, AHeaderlessVbrSongIsStoredWithItsCountedLength)
 {
     for (const char* name : {"vbr_noheader.mp3", "vbr5_noheader.mp3"}) {
         const QString path = FixturePath(name);
+        const double counted = Reference(name, "ffcount");
         const float measured = GetSongDuration(path);
         EXPECT_NEAR(measured, Reference(name, "ffprobe"), kExact) << name;
-        EXPECT_NEAR(basPubicSubs::GetMediaDuration(path, measured), Reference(name, "ffprobe"), kExact) << name;
+        EXPECT_NEAR(basPubicSubs::GetMediaDuration(path, measured), counted, kExact) << name;
         EXPECT_TRUE(Mp3InfoReader().CountedFrames()) << name;
-        EXPECT_NEAR(Mp3InfoReader().Duration() / 1000.0, Reference(name, "ffcount"), kExact) << name;
+        EXPECT_NEAR(basPubicSubs::GetMediaDuration(path, 0), counted, kExact) << name;
     }
 }
 
