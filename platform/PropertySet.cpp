@@ -139,20 +139,9 @@ uint32_t KeyHash(QByteArrayView key)
 
 } // namespace
 
-template <class Key>
-void PropertySet::Append(const Key& key, const PropValue& value)
+template <class Key, class PutValue>
+void PropertySet::Append(const Key& key, PropType type, qsizetype valueSize, const PutValue& putValue)
 {
-    const PropType type = TypeOf(value);
-    std::optional<StoredText> text;
-    qsizetype valueSize = 4;
-    switch (type) {
-    case PropType::String: valueSize = text.emplace(std::get<QString>(value)).MaxSize(); break;
-    case PropType::Bytes: valueSize = 4 + std::get<QByteArray>(value).size(); break;
-    case PropType::Boolean: valueSize = 1; break;
-    case PropType::Integer: valueSize = 2; break;
-    case PropType::Long:
-    case PropType::Single: break;
-    }
     const qsizetype start = size_ == 0 ? HeaderSize : size_;
     const qsizetype most = start + key.MaxSize() + 1 + valueSize;
     // Offsets are 32-bit like the image's own length field.
@@ -169,33 +158,93 @@ void PropertySet::Append(const Key& key, const PropValue& value)
     }
     out = key.Put(out + start);
     *out++ = char(static_cast<uint8_t>(type));
-    switch (type) {
-    case PropType::Long: out = PutU32(out, static_cast<uint32_t>(std::get<int32_t>(value))); break;
-    case PropType::Single: {
-        uint32_t bits = 0;
-        const float f = std::get<float>(value);
-        std::memcpy(&bits, &f, sizeof bits);
-        out = PutU32(out, bits);
+    out = putValue(out);
+    size_ = out - image_.constData();
+    PutU32(image_.data() + 4, static_cast<uint32_t>(size_));
+    at_.push_back(static_cast<uint32_t>(start));
+}
+
+namespace {
+
+char* PutSingle(char* out, float f)
+{
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    return PutU32(out, bits);
+}
+
+} // namespace
+
+template <class Key>
+void PropertySet::Append(const Key& key, const PropValue& value)
+{
+    switch (TypeOf(value)) {
+    case PropType::Long: {
+        const auto v = static_cast<uint32_t>(std::get<int32_t>(value));
+        Append(key, PropType::Long, 4, [v](char* out) { return PutU32(out, v); });
         break;
     }
-    case PropType::String: out = text->Put(out); break;
-    case PropType::Boolean: *out++ = char(std::get<bool>(value) ? 1 : 0); break;
+    case PropType::Single: {
+        const float f = std::get<float>(value);
+        Append(key, PropType::Single, 4, [f](char* out) { return PutSingle(out, f); });
+        break;
+    }
+    case PropType::String: {
+        const StoredText text(std::get<QString>(value));
+        Append(key, PropType::String, text.MaxSize(), [&text](char* out) { return text.Put(out); });
+        break;
+    }
+    case PropType::Boolean: {
+        const char b = std::get<bool>(value) ? 1 : 0;
+        Append(key, PropType::Boolean, 1, [b](char* out) {
+            *out = b;
+            return out + 1;
+        });
+        break;
+    }
     case PropType::Integer: {
         const auto v = static_cast<uint16_t>(std::get<int16_t>(value));
-        *out++ = char(v & 0xFF);
-        *out++ = char(v >> 8);
+        Append(key, PropType::Integer, 2, [v](char* out) {
+            out[0] = char(v & 0xFF);
+            out[1] = char(v >> 8);
+            return out + 2;
+        });
         break;
     }
     case PropType::Bytes: {
         const QByteArray& bytes = std::get<QByteArray>(value);
-        out = PutU32(out, static_cast<uint32_t>(bytes.size()));
-        out = std::copy_n(bytes.constData(), bytes.size(), out);
+        Append(key, PropType::Bytes, 4 + bytes.size(), [&bytes](char* out) {
+            out = PutU32(out, static_cast<uint32_t>(bytes.size()));
+            return std::copy_n(bytes.constData(), bytes.size(), out);
+        });
         break;
     }
     }
-    size_ = out - image_.constData();
-    PutU32(image_.data() + 4, static_cast<uint32_t>(size_));
-    at_.push_back(static_cast<uint32_t>(start));
+}
+
+void PropertySet::WriteLong(QLatin1StringView key, int32_t value)
+{
+    const auto v = static_cast<uint32_t>(value);
+    Append(StoredText(key), PropType::Long, 4, [v](char* out) { return PutU32(out, v); });
+}
+
+void PropertySet::WriteSingle(QLatin1StringView key, float value)
+{
+    Append(StoredText(key), PropType::Single, 4, [value](char* out) { return PutSingle(out, value); });
+}
+
+void PropertySet::WriteText(QLatin1StringView key, QStringView value)
+{
+    const StoredText text(value);
+    Append(StoredText(key), PropType::String, text.MaxSize(), [&text](char* out) { return text.Put(out); });
+}
+
+void PropertySet::Reserve(qsizetype bytes, size_t entries)
+{
+    const qsizetype want = (size_ == 0 ? HeaderSize : size_) + std::max<qsizetype>(bytes, 0);
+    if (static_cast<uint64_t>(want) <= std::numeric_limits<uint32_t>::max() && image_.size() < want)
+        image_.resize(want);
+    at_.reserve(at_.size() + entries);
 }
 
 void PropertySet::Write(const QString& key, const PropValue& value) { Append(StoredText(key), value); }

@@ -85,8 +85,12 @@ public:
 
     // Appends one entry under key (an existing key gains another entry).
     void Write(const QString& key, const PropValue& value);
-    // The same for a key given as Latin-1 text, which costs no string of its own.
+    // The same for a key given as Latin-1 text, which costs no string of its own, and typed
+    // writes that cost no value object either.
     void Write(QLatin1StringView key, const PropValue& value);
+    void WriteLong(QLatin1StringView key, int32_t value);
+    void WriteSingle(QLatin1StringView key, float value);
+    void WriteText(QLatin1StringView key, QStringView value);
 
     // The key's next entry: entries of a repeated key come one per read in stored order, and the
     // last one keeps answering once they are used up. Absent keys give nullopt.
@@ -102,6 +106,9 @@ public:
 
     void Clear();
     bool IsEmpty() const { return at_.empty(); }
+    // Room for about this many more bytes and entries, so that a large set is written without
+    // growing step by step. Room that is never written costs no memory pages.
+    void Reserve(qsizetype bytes, size_t entries);
     EntryList Entries() const { return EntryList(this); }
 
     // Entry i in stored order, for walking the set without the key index: its key's UTF-8 bytes,
@@ -123,6 +130,8 @@ private:
 
     template <class Key>
     void Append(const Key& key, const PropValue& value);
+    template <class Key, class PutValue>
+    void Append(const Key& key, PropType type, qsizetype valueSize, const PutValue& putValue);
     // The key index, brought up to date with every entry written since it was last used.
     void UpdateIndex() const;
     KeyState* Find(QByteArrayView key) const;

@@ -79,45 +79,58 @@ void WriteListKeys(AppModel& m)
         songs.LyricFiles.Erase();
     }
 
-    bag.Write("NowI"_L1, p.NowI);
-    bag.Write("NowM"_L1, songs.NowM);
-    bag.Write("LyricFilesCount"_L1, songs.LyricFilesCount);
+    // Room for the lists in one go: at most 22 keys of a photo and 3 of a song, each with its
+    // count, tag, about 16 key characters and a number, plus the texts at 3 bytes a character.
+    qsizetype texts = 0;
+    for (int32_t i = 1; i <= p.NowI; ++i)
+        texts += p.ImgNames.Value(i).size() + p.ImgCaption.Value(i).size() + p.ImgHeadline.Value(i).size();
+    for (const QString& name : songs.MusicList)
+        texts += name.size();
+    for (const QString& lyric : songs.ListLyricFile)
+        texts += lyric.size();
+    const size_t keys = 22 * static_cast<size_t>(std::max(p.NowI, 0)) + 3 * static_cast<size_t>(std::max(songs.NowM, 0)) +
+                        static_cast<size_t>(songs.LyricFilesCount) + 3;
+    bag.Reserve(static_cast<qsizetype>(keys) * 32 + 3 * texts, keys);
+
+    bag.WriteLong("NowI"_L1, p.NowI);
+    bag.WriteLong("NowM"_L1, songs.NowM);
+    bag.WriteLong("LyricFilesCount"_L1, songs.LyricFilesCount);
     for (int32_t i = 1; i <= songs.NowM; ++i) {
-        bag.Write(IndexedKey("MusicNames"_L1, i), songs.MusicList.value(i - 1));
-        bag.Write(IndexedKey("SongDuration"_L1, i), songs.SongDuration.Value(i));
+        bag.WriteText(IndexedKey("MusicNames"_L1, i), songs.MusicList.value(i - 1));
+        bag.WriteSingle(IndexedKey("SongDuration"_L1, i), songs.SongDuration.Value(i));
     }
     for (int32_t i = 1; i <= songs.LyricFilesCount; ++i)
-        bag.Write(IndexedKey("LyricFiles"_L1, i), songs.LyricFiles[i]);
+        bag.WriteText(IndexedKey("LyricFiles"_L1, i), songs.LyricFiles[i]);
 
     for (int32_t i = 1; i <= p.NowI; ++i) {
-        bag.Write(IndexedKey("ImgNames"_L1, i), p.ImgNames.Value(i));
+        bag.WriteText(IndexedKey("ImgNames"_L1, i), p.ImgNames.Value(i));
         if (p.SlideDuration.Value(i) > 0.0f)
-            bag.Write(IndexedKey("SlideDuration"_L1, i), p.SlideDuration.Value(i));
+            bag.WriteSingle(IndexedKey("SlideDuration"_L1, i), p.SlideDuration.Value(i));
         if (p.ImgPosX.Value(i) != 0)
-            bag.Write(IndexedKey("ImgPosX"_L1, i), p.ImgPosX.Value(i));
+            bag.WriteLong(IndexedKey("ImgPosX"_L1, i), p.ImgPosX.Value(i));
         if (p.ImgPosY.Value(i) != 0)
-            bag.Write(IndexedKey("ImgPosY"_L1, i), p.ImgPosY.Value(i));
+            bag.WriteLong(IndexedKey("ImgPosY"_L1, i), p.ImgPosY.Value(i));
         if (!p.ImgCaption.Value(i).isEmpty()) {
-            bag.Write(IndexedKey("ImgCaption"_L1, i), p.ImgCaption.Value(i));
-            bag.Write(IndexedKey("CapPosX"_L1, i), p.CapPosX.Value(i));
-            bag.Write(IndexedKey("CapPosY"_L1, i), p.CapPosY.Value(i));
-            bag.Write(IndexedKey("CapPosW"_L1, i), p.CapPosW.Value(i));
-            bag.Write(IndexedKey("CapPosH"_L1, i), p.CapPosH.Value(i));
+            bag.WriteText(IndexedKey("ImgCaption"_L1, i), p.ImgCaption.Value(i));
+            bag.WriteLong(IndexedKey("CapPosX"_L1, i), p.CapPosX.Value(i));
+            bag.WriteLong(IndexedKey("CapPosY"_L1, i), p.CapPosY.Value(i));
+            bag.WriteLong(IndexedKey("CapPosW"_L1, i), p.CapPosW.Value(i));
+            bag.WriteLong(IndexedKey("CapPosH"_L1, i), p.CapPosH.Value(i));
         }
         if (!p.ImgHeadline.Value(i).isEmpty()) {
-            bag.Write(IndexedKey("ImgHeadline"_L1, i), p.ImgHeadline.Value(i));
-            bag.Write(IndexedKey("HeadPosX"_L1, i), p.HeadPosX.Value(i));
-            bag.Write(IndexedKey("HeadPosY"_L1, i), p.HeadPosY.Value(i));
-            bag.Write(IndexedKey("HeadPosW"_L1, i), p.HeadPosW.Value(i));
-            bag.Write(IndexedKey("HeadPosH"_L1, i), p.HeadPosH.Value(i));
-            bag.Write(IndexedKey("HeadDynamicStyle"_L1, i), p.HeadDynamicStyle.Value(i));
-            bag.Write(IndexedKey("HeadSize"_L1, i), p.HeadSize.Value(i));
-            bag.Write(IndexedKey("HeadPattern"_L1, i), p.HeadPattern.Value(i));
-            bag.Write(IndexedKey("HeadBorder"_L1, i), p.HeadBorder.Value(i));
-            bag.Write(IndexedKey("HeadStyle"_L1, i), p.HeadStyle.Value(i));
-            bag.Write(IndexedKey("HeadStartColor"_L1, i), static_cast<int32_t>(p.HeadStartColor.Value(i)));
-            bag.Write(IndexedKey("HeadEndColor"_L1, i), static_cast<int32_t>(p.HeadEndColor.Value(i)));
-            bag.Write(IndexedKey("HeadBorderColor"_L1, i), static_cast<int32_t>(p.HeadBorderColor.Value(i)));
+            bag.WriteText(IndexedKey("ImgHeadline"_L1, i), p.ImgHeadline.Value(i));
+            bag.WriteLong(IndexedKey("HeadPosX"_L1, i), p.HeadPosX.Value(i));
+            bag.WriteLong(IndexedKey("HeadPosY"_L1, i), p.HeadPosY.Value(i));
+            bag.WriteLong(IndexedKey("HeadPosW"_L1, i), p.HeadPosW.Value(i));
+            bag.WriteLong(IndexedKey("HeadPosH"_L1, i), p.HeadPosH.Value(i));
+            bag.WriteLong(IndexedKey("HeadDynamicStyle"_L1, i), p.HeadDynamicStyle.Value(i));
+            bag.WriteLong(IndexedKey("HeadSize"_L1, i), p.HeadSize.Value(i));
+            bag.WriteLong(IndexedKey("HeadPattern"_L1, i), p.HeadPattern.Value(i));
+            bag.WriteLong(IndexedKey("HeadBorder"_L1, i), p.HeadBorder.Value(i));
+            bag.WriteLong(IndexedKey("HeadStyle"_L1, i), p.HeadStyle.Value(i));
+            bag.WriteLong(IndexedKey("HeadStartColor"_L1, i), static_cast<int32_t>(p.HeadStartColor.Value(i)));
+            bag.WriteLong(IndexedKey("HeadEndColor"_L1, i), static_cast<int32_t>(p.HeadEndColor.Value(i)));
+            bag.WriteLong(IndexedKey("HeadBorderColor"_L1, i), static_cast<int32_t>(p.HeadBorderColor.Value(i)));
         }
     }
 }

@@ -323,3 +323,29 @@ TEST(PropertySet, ManyKeysAreAllFound)
     EXPECT_FALSE(back.Contains("Key(5000)"));
     EXPECT_EQ(back.Count(), 5000u);
 }
+
+TEST(PropertySet, TypedWritesStoreWhatValueWritesStore)
+{
+    PropertySet typed;
+    typed.WriteLong(QLatin1StringView("Long(1)"), -7);
+    typed.WriteSingle(QLatin1StringView("Single(1)"), 2.5f);
+    typed.WriteText(QLatin1StringView("Text(1)"), QStringLiteral("海边的日落"));
+    typed.WriteText(QLatin1StringView("Text(2)"), QString());
+    PropertySet general;
+    general.Write(QStringLiteral("Long(1)"), int32_t{-7});
+    general.Write(QStringLiteral("Single(1)"), 2.5f);
+    general.Write(QStringLiteral("Text(1)"), QStringLiteral("海边的日落"));
+    general.Write(QStringLiteral("Text(2)"), QString());
+    EXPECT_EQ(typed.Contents(), general.Contents());
+}
+
+TEST(PropertySet, ReservedRoomChangesNothingWritten)
+{
+    PropertySet roomy;
+    roomy.Reserve(1 << 20, 1000);
+    roomy.Write("K", int32_t{1});
+    PropertySet plain;
+    plain.Write("K", int32_t{1});
+    EXPECT_EQ(roomy.Contents(), plain.Contents());
+    EXPECT_EQ(roomy.Contents().size(), plain.Contents().size());
+}
