@@ -251,6 +251,7 @@ void FrmMain::BuildControls()
     Timer1->setInterval(500);
     connect(Timer1, &QTimer::timeout, this, &FrmMain::Timer1_Timer);
 
+    connect(PicDst, &PreviewCanvas::FilesDropped, this, &FrmMain::ImgList_OLEDragDrop);
     connect(Strip, &ThumbStripView::Scrolled, this, [this](int) { HScrollPicList_Change(); });
     connect(Strip, &ThumbStripView::SlotClicked, this, [this](int slot) { PicList_Click(slot); });
     connect(Strip, &ThumbStripView::SlotKey, this, [this](int, int key) { PicList_KeyDown(key); });

@@ -83,9 +83,12 @@ QStringList PictureFilesInFolder(const QString& folder)
 QStringList PictureDrops(const QStringList& paths)
 {
     QStringList out;
-    for (const QString& p : paths)
-        if (HasPictureExtension(p) && !QFileInfo(p).isDir())
+    for (const QString& p : paths) {
+        if (QFileInfo(p).isDir())
+            out << PictureFilesInFolder(p);
+        else if (HasPictureExtension(p))
             out << p;
+    }
     return out;
 }
 

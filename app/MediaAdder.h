@@ -29,7 +29,8 @@ int AddPhotos(AppModel& model, const QStringList& candidates, int fontListIndex,
 // hidden files and sub-folders are skipped, nothing is entered recursively.
 QStringList PictureFilesInFolder(const QString& folder);
 
-// Of dropped paths, the pictures (or songs) by extension, in the order dropped.
+// Of dropped paths, the pictures (or songs) by extension, in the order dropped; a dropped folder
+// gives its pictures as PictureFilesInFolder lists them.
 QStringList PictureDrops(const QStringList& paths);
 QStringList MusicDrops(const QStringList& paths);
 

@@ -2,7 +2,9 @@
 
 #include "project/model/AppModel.h"
 
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QPainter>
 
 PreviewCanvas::PreviewCanvas(QWidget* parent) : QWidget(parent)
@@ -10,6 +12,7 @@ PreviewCanvas::PreviewCanvas(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("PicDst"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setAcceptDrops(true);
 }
 
 void PreviewCanvas::SetCanvasSize(QSize size)
@@ -92,4 +95,20 @@ void PreviewCanvas::mouseMoveEvent(QMouseEvent* event)
 void PreviewCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
     emit CanvasMouseUp(event->position().toPoint(), event->buttons() | event->button());
+}
+
+void PreviewCanvas::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void PreviewCanvas::dropEvent(QDropEvent* event)
+{
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    event->acceptProposedAction();
+    emit FilesDropped(paths);
 }

@@ -44,12 +44,16 @@ signals:
     void CanvasMouseDown(QPoint pos, Qt::MouseButtons buttons);
     void CanvasMouseMove(QPoint pos, Qt::MouseButtons buttons);
     void CanvasMouseUp(QPoint pos, Qt::MouseButtons buttons);
+    // Files or folders dropped on the canvas.
+    void FilesDropped(const QStringList& paths);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     SlidePreviewSurfaces surfaces_;

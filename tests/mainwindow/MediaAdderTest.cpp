@@ -128,11 +128,15 @@ TEST_F(Adding, ANewPhotoHasEveryDefault)
     EXPECT_TRUE(p.ImgCaption[1].isEmpty());
 }
 
-TEST_F(Adding, DropsKeepPicturesOrSongsByExtension)
+TEST_F(Adding, DropsKeepPicturesOrSongsByExtensionAndOpenFolders)
 {
     QDir().mkpath(root_ + "folder.jpg");
+    Convert(root_ + "folder.jpg/z.png");
+    Convert(root_ + "folder.jpg/Y.gif");
+    Write(root_ + "folder.jpg/song.mp3", "x");
     const QStringList dropped = {root_ + "a.jpg", root_ + "s.mp3", root_ + "folder.jpg", root_ + "t.WAV", root_ + "x.txt"};
-    EXPECT_EQ(MediaAdder::PictureDrops(dropped), QStringList{root_ + "a.jpg"});
+    EXPECT_EQ(MediaAdder::PictureDrops(dropped),
+              QStringList({root_ + "a.jpg", root_ + "folder.jpg/Y.gif", root_ + "folder.jpg/z.png"}));
     EXPECT_EQ(MediaAdder::MusicDrops(dropped), QStringList({root_ + "s.mp3", root_ + "t.WAV"}));
 }
 

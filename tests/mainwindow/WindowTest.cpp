@@ -17,7 +17,10 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMimeData>
 #include <QProcess>
+#include <QUrl>
+#include <QDropEvent>
 #include <QStackedWidget>
 #include <QTest>
 #include <functional>
@@ -322,6 +325,27 @@ TEST_F(Window, TheCanvasShowsTheDevicesFramesUntilThePreviewIsDrawnAgain)
     w_->AddPhotoPaths(pictures);
     EXPECT_FALSE(w_->PicDst->IsShowingFrame());
     EXPECT_NE(w_->PicDst->Shown().pixel(3, 3), frame.pixel(3, 3));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Window, AFolderDroppedOnTheCanvasAddsItsPictures)
+{
+    QDir().mkpath(root_ + "drop");
+    const QStringList pictures = MakePictures({"drop/b.png", "drop/a.jpg"});
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(root_ + "drop")});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    bool emitted = false;
+    QObject::connect(w_->PicDst, &PreviewCanvas::FilesDropped, [&](const QStringList&) { emitted = true; });
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w_->PicDst, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QApplication::sendEvent(w_->PicDst, &drop);
+    EXPECT_TRUE(emitted);
+    EXPECT_EQ(M().Photos.ImgList, QStringList({root_ + "drop/a.jpg", root_ + "drop/b.png"}));
 }
 
 } // namespace
