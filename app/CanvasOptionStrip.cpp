@@ -31,7 +31,7 @@ CanvasOptionStrip::CanvasOptionStrip(MainContext& context, QWidget* parent) : QW
 void CanvasOptionStrip::FitToCanvas(int canvasWidth)
 {
     setFixedWidth(canvasWidth);
-    ComboPhotoScale->adjustSize();
+    ComboPhotoScale->setFixedWidth(ComboPhotoScale->sizeHint().width());
     auto* fullScreen = findChild<PicBtn*>(QStringLiteral("PicBtn18"));
     const int buttonWidth = fullScreen ? fullScreen->width() : ToolBar::PanelButtonPx;
     if (fullScreen)

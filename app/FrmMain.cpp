@@ -418,6 +418,7 @@ bool FrmMain::Form_Load()
         FillFixedLists();
         FillFrameList(basPropertyBag::LoadFramePackages(model_) && model_.Frames.HasFramePackages);
     }
+    CanvasOptions->FitToCanvas(PicDst->CanvasSize().width()); // the combo is as wide as its items now
 
     // The effect device on the canvas, once the canvas has its size.
     basDirect3D::InitDirect3D(model_, *PicDst);
