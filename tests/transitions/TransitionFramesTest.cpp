@@ -93,6 +93,35 @@ TEST_P(TransitionFrames, PixelsOnceNewStayNew)
     }
 }
 
+// A chosen photo frame (a 3-px magenta border) lies over the new picture when the animation ends.
+TEST_P(TransitionFrames, EndsWithThePhotoFrameOnTop)
+{
+    QImage frame(W(), H(), QImage::Format_ARGB32);
+    frame.fill(Qt::transparent);
+    for (int y = 0; y < H(); ++y)
+        for (int x = 0; x < W(); ++x)
+            if (std::min({x, y, W() - 1 - x, H() - 1 - y}) < 3)
+                frame.setPixel(x, y, qRgb(255, 0, 255));
+    model.Settings.PictureFrameNum = 1;
+    basDirect3D::CreateFrameTexture(model, fxtest::Encode(frame));
+    ASSERT_FALSE(model.D3D.HasD3DError);
+    Play(Row());
+    const QImage& last = canvas.Frames().back();
+    // A picture scaled to a half-pixel position can cover one column more than the frame's
+    // rounded source rectangle (the margin the scaling transitions leave at odd sizes).
+    const bool seam = OddSize() && Row().oddMargin >= 3 && !Row().centre;
+    int bad = 0;
+    for (int y = 0; y < H(); ++y)
+        for (int x = 0; x < W(); ++x) {
+            const bool border = std::min({x, y, W() - 1 - x, H() - 1 - y}) < 3;
+            if (border && seam && IsNew(last.pixel(x, y)))
+                continue;
+            if ((border ? fxtest::Px(last, x, y) != 0xFF00FFu : fxtest::Px(last, x, y) == 0xFF00FFu) && bad++ < 5)
+                ADD_FAILURE() << "at " << x << ", " << y << ": " << std::hex << fxtest::Px(last, x, y);
+        }
+    EXPECT_EQ(bad, 0) << "pixels where the frame is missing or shows through";
+}
+
 TEST_P(TransitionFrames, LostDeviceDrawsNothingAndKeepsTheTiming)
 {
     const int64_t drawn = Play(Row());
