@@ -216,6 +216,8 @@ bool WriteFileBytes(const QByteArray& buf, const QString& path, int64_t offset, 
 
 namespace {
 
+constexpr int64_t PagePhase = 4096;
+
 // Runs op(done, remaining) until n bytes are done; op answers how many it did, <= 0 on failure.
 template <typename Op>
 bool TransferFully(int64_t n, Op op)
@@ -249,7 +251,9 @@ bool CopyFileBytes(QFile& from, int64_t fromOffset, QFile& to, int64_t toOffset,
 {
     if (length < 0 || fromOffset < 0 || toOffset < 0 || !from.isOpen() || !to.isOpen() || !to.flush())
         return false;
-    bool kernel = true;
+    // The kernel copies page by page: with the two offsets in different places of their pages
+    // it is slower than a buffer (measured on ext4 and tmpfs alike).
+    bool kernel = fromOffset % PagePhase == toOffset % PagePhase;
     std::vector<char> buffer;
     for (int64_t done = 0; done < length;) {
         const int64_t n = std::min(CopyChunkBytes, length - done);

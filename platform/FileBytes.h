@@ -47,7 +47,8 @@ bool WriteFileBytes(const VbArray<uint8_t>& buf, const QString& path, int64_t of
 bool WriteFileBytes(const QByteArray& buf, const QString& path, int64_t offset, FileHandle handle = OpenByPath);
 
 // Copies length bytes at fromOffset of one open file to toOffset of another (both the caller's,
-// kept open), by the kernel where both lie on one file system and through a buffer otherwise, in
+// kept open), by the kernel where both lie on one file system and the offsets lie at the same
+// place of their pages, through a buffer otherwise, in
 // pieces of CopyChunkBytes with the window's events processed between them. Bytes beyond the
 // range keep their contents. False when the source ends early or a transfer fails.
 inline constexpr int64_t CopyChunkBytes = 0x400000;

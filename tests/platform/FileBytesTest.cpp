@@ -347,9 +347,9 @@ TEST_F(FileBytesTest, ReadersShareWritersAreRefused)
 
 } // namespace
 
-// Copies between open files: within one file system (the kernel's copy) and from another one
-// (through a buffer) alike, the range lands at its offset, the bytes around it stay, and the
-// window gets its events between pieces.
+// Copies between open files: within one file system and from another one, with the offsets at
+// the same place of their pages (the kernel's copy) or not (a buffer), the range lands at its
+// offset, the bytes around it stay, and the window gets its events between pieces.
 TEST_F(FileBytesTest, CopyPutsTheRangeAtItsOffsetOnAnyFileSystem)
 {
     const int64_t size = 2 * CopyChunkBytes + 5;
@@ -368,29 +368,33 @@ TEST_F(FileBytesTest, CopyPutsTheRangeAtItsOffsetOnAnyFileSystem)
         sources.push_back({"another file system", other});
     }
     for (const Source& s : sources) {
-        transfers_.clear();
-        const QString target = Make("dst.bin", QByteArray(100, 'x'));
-        QFile from(s.path);
-        QFile to(target);
-        ASSERT_TRUE(from.open(QIODevice::ReadOnly) && to.open(QIODevice::ReadWrite)) << s.name;
-        ASSERT_EQ(to.write("head"), 4); // still in the file's buffer: flushed before the copy
-        bool timerRan = false;
-        QTimer::singleShot(0, [&] { timerRan = true; });
-        EXPECT_TRUE(CopyFileBytes(from, 11, to, 50, size)) << s.name;
-        to.close();
-        const QByteArray got = Content(target);
-        EXPECT_EQ(got.left(50), QByteArray("head") + QByteArray(46, 'x')) << s.name;
-        EXPECT_TRUE(got.mid(50) == content.mid(11)) << s.name << ": copied bytes differ";
-        const std::vector<Transfer> want = {
-            {FileTransfer::Read, 11, CopyChunkBytes},
-            {FileTransfer::Write, 50, CopyChunkBytes},
-            {FileTransfer::Read, 11 + CopyChunkBytes, CopyChunkBytes},
-            {FileTransfer::Write, 50 + CopyChunkBytes, CopyChunkBytes},
-            {FileTransfer::Read, 11 + 2 * CopyChunkBytes, 5},
-            {FileTransfer::Write, 50 + 2 * CopyChunkBytes, 5},
-        };
-        EXPECT_EQ(transfers_, want) << s.name;
-        EXPECT_TRUE(timerRan) << s.name << ": events are processed between pieces";
+        for (const int64_t to : {int64_t{50}, int64_t{11 + 4096}}) {
+            const std::string name = std::string(s.name) + ", to " + std::to_string(to);
+            transfers_.clear();
+            const QString target = Make("dst.bin", QByteArray(100, 'x'));
+            QFile from(s.path);
+            QFile dst(target);
+            ASSERT_TRUE(from.open(QIODevice::ReadOnly) && dst.open(QIODevice::ReadWrite)) << name;
+            ASSERT_EQ(dst.write("head"), 4); // still in the file's buffer: flushed before the copy
+            bool timerRan = false;
+            QTimer::singleShot(0, [&] { timerRan = true; });
+            EXPECT_TRUE(CopyFileBytes(from, 11, dst, to, size)) << name;
+            dst.close();
+            const QByteArray got = Content(target);
+            const QByteArray before = QByteArray("head") + QByteArray(96, 'x') + QByteArray(to, '\0');
+            EXPECT_TRUE(got.left(to) == before.left(to)) << name << ": bytes before the range changed";
+            EXPECT_TRUE(got.mid(to) == content.mid(11)) << name << ": copied bytes differ";
+            const std::vector<Transfer> want = {
+                {FileTransfer::Read, 11, CopyChunkBytes},
+                {FileTransfer::Write, to, CopyChunkBytes},
+                {FileTransfer::Read, 11 + CopyChunkBytes, CopyChunkBytes},
+                {FileTransfer::Write, to + CopyChunkBytes, CopyChunkBytes},
+                {FileTransfer::Read, 11 + 2 * CopyChunkBytes, 5},
+                {FileTransfer::Write, to + 2 * CopyChunkBytes, 5},
+            };
+            EXPECT_EQ(transfers_, want) << name;
+            EXPECT_TRUE(timerRan) << name << ": events are processed between pieces";
+        }
     }
 }
 
