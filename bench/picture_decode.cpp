@@ -43,7 +43,14 @@ void BM_DrawFitToCanvas(benchmark::State& state)
 }
 BENCHMARK(BM_DrawFitToCanvas)->Args({700, 525})->Args({1366, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
-QString Djpeg() { return QStandardPaths::findExecutable(QStringLiteral("djpeg")); }
+// djpeg's path, or "" with the benchmark marked as skipped.
+QString Djpeg(benchmark::State& state)
+{
+    const QString djpeg = QStandardPaths::findExecutable(QStringLiteral("djpeg"));
+    if (djpeg.isEmpty())
+        state.SkipWithError("djpeg not installed (libjpeg-turbo-progs)");
+    return djpeg;
+}
 
 bool RunDjpeg(const QString& djpeg, const QString& scale, const QString& path)
 {
@@ -54,11 +61,9 @@ bool RunDjpeg(const QString& djpeg, const QString& scale, const QString& path)
 
 void BM_DrawFullHdBesideDjpegHalf(benchmark::State& state)
 {
-    const QString djpeg = Djpeg();
-    if (djpeg.isEmpty()) {
-        state.SkipWithError("djpeg not installed (libjpeg-turbo-progs)");
+    const QString djpeg = Djpeg(state);
+    if (djpeg.isEmpty())
         return;
-    }
     const QString& path = BigJpeg();
     QImage canvas(1920, 1080, QImage::Format_RGB32);
     FloorPairs pairs;
@@ -89,11 +94,9 @@ BENCHMARK(BM_FullDecode)->Unit(benchmark::kMillisecond);
 
 void BM_DjpegScaled(benchmark::State& state)
 {
-    const QString djpeg = Djpeg();
-    if (djpeg.isEmpty()) {
-        state.SkipWithError("djpeg not installed (libjpeg-turbo-progs)");
+    const QString djpeg = Djpeg(state);
+    if (djpeg.isEmpty())
         return;
-    }
     const QString& path = BigJpeg();
     const QString scale = QStringLiteral("1/%1").arg(state.range(0));
     for (auto _ : state)
