@@ -55,6 +55,7 @@ bool ChooseIconFile(AppModel& model, const FileChooserFn& dialog)
     FileChooserRequest r;
     r.Title = kIconTitle;
     r.Filter = IconFilter();
+    r.IconMode = true;
     r.Folder = model.Env.PictureDialogFolder;
     const QString chosen = dialog ? dialog(r) : QString();
     platform::PumpMessages();

@@ -474,8 +474,10 @@ void FrmMain::ShowSettings(const SettingsControlValues& values)
     menu_->SetTooltipsChecked(values.mnuTooltips);
     ShowPanelSettings(values);
     {
+        // No photo selected yet: building the thumbnails then makes the first photo current
+        // and shows it, as a click on it would.
         ListClickPause pause(model_.Editor);
-        ShowPhotoList(model_.Photos.ImgList.isEmpty() ? QList<int>{} : QList<int>{0});
+        ShowPhotoList({});
     }
     ShowMusicList(model_.Songs.MusicList.isEmpty() ? QList<int>{} : QList<int>{0});
 

@@ -68,9 +68,9 @@ void BindText(QLineEdit* box, QString& mirror, std::function<void(const QString&
 
 void BindText(QPlainTextEdit* box, QString& mirror, std::function<void(const QString&)> after)
 {
-    box->setPlainText(mirror);
+    ShowBoxText(box, mirror);
     QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, &mirror, after] {
-        mirror = box->toPlainText();
+        mirror = BoxText(box);
         if (after)
             after(mirror);
     });
@@ -87,6 +87,33 @@ void BindNumberBox(QLineEdit* box, QString& mirror, const QString& defaultText,
         if (box->text() != shown)
             box->setText(shown);
     });
+}
+
+QString BoxText(const QPlainTextEdit* box)
+{
+    QString t = box->toPlainText();
+    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return t;
+}
+
+void ShowBoxText(QPlainTextEdit* box, const QString& text)
+{
+    if (BoxText(box) == text)
+        return;
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box->setPlainText(shown);
+}
+
+QString CutText(const QString& text, int max)
+{
+    if (text.size() <= max)
+        return text;
+    QString t = text.left(max);
+    if (t.endsWith(QLatin1Char('\r')))
+        t.chop(1);
+    return t;
 }
 
 QToolButton* MakeToolButton(QWidget* parent, const QString& name, const QString& tip)

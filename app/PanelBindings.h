@@ -30,6 +30,14 @@ void OnClick(QWidget* widget, std::function<void()> fn);
 // Runs fn on every mouse move over the widget (tool tips).
 void OnMouseMove(QWidget* widget, std::function<void()> fn);
 
+// A multi-line box's text with CR LF line breaks, as the model and the player keep them, and the
+// same text shown in the box (which breaks lines by LF); showing the text the box holds already
+// changes nothing.
+QString BoxText(const QPlainTextEdit* box);
+void ShowBoxText(QPlainTextEdit* box, const QString& text);
+// The text cut to at most max characters without splitting a CR LF.
+QString CutText(const QString& text, int max);
+
 // A small command button of a panel, named e.g. "PicBtn30", with its tip.
 QToolButton* MakeToolButton(QWidget* parent, const QString& name, const QString& tip);
 

@@ -13,7 +13,7 @@ packages=(
 if [ "${1:-}" = "--tests" ]; then
   # Independent tools that make the reference files the tests compare against.
   packages+=(imagemagick netpbm icoutils lame ffmpeg sox python3-mutagen python3-mido python3-pil mingw-w64
-             libjpeg-turbo-progs xvfb fonts-dejavu-core python3-fonttools
+             libjpeg-turbo-progs xvfb xauth fonts-dejavu-core python3-fonttools
              clang libclang-rt-14-dev) # the fuzz targets: clang 14 and its libFuzzer runtime
 fi
 missing=()

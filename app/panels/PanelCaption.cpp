@@ -40,8 +40,7 @@ PanelCaption::PanelCaption(MainContext& context, PanelHost& host, QWidget* paren
 
 void PanelCaption::ShowCaption(const QString& text)
 {
-    if (TxtCaption->toPlainText() != text)
-        TxtCaption->setPlainText(text);
+    panelbind::ShowBoxText(TxtCaption, text);
 }
 
 void PanelCaption::CurrentPhotoChanged()
@@ -56,10 +55,9 @@ void PanelCaption::CurrentPhotoChanged()
 
 void PanelCaption::TxtCaption_Change()
 {
-    QString text = TxtCaption->toPlainText();
+    const QString text = panelbind::BoxText(TxtCaption);
     if (text.size() > MaxCaptionLength) {
-        text.truncate(MaxCaptionLength);
-        TxtCaption->setPlainText(text); // runs this handler again with the kept text
+        panelbind::ShowBoxText(TxtCaption, panelbind::CutText(text, MaxCaptionLength)); // runs this handler again
         TxtCaption->moveCursor(QTextCursor::End);
         return;
     }
@@ -91,7 +89,7 @@ void PanelCaption::EditCaptionStyle()
 void PanelCaption::ApplyCaptionToAll()
 {
     AppModel& m = ctx_.Model();
-    if (!textediting::ApplyCaptionToAll(m, TxtCaption->toPlainText(), host_.CanvasSize()))
+    if (!textediting::ApplyCaptionToAll(m, panelbind::BoxText(TxtCaption), host_.CanvasSize()))
         return;
     const int cur = m.Editor.CurrentPhoto;
     if (m.Settings.FilenameAsCaption && cur >= 1 && m.Photos.ImgCaption.InRange(cur)) {

@@ -31,7 +31,7 @@ PanelInfo::PanelInfo(MainContext& context, PanelHost& host, QWidget* parent)
             grid->addWidget(TxtDescription, i, 1);
             panelbind::BindText(TxtDescription, texts[4], [this](const QString& t) {
                 if (t.size() > MaxDescriptionLength) {
-                    TxtDescription->setPlainText(t.left(MaxDescriptionLength));
+                    panelbind::ShowBoxText(TxtDescription, panelbind::CutText(t, MaxDescriptionLength));
                     TxtDescription->moveCursor(QTextCursor::End);
                 }
             });
@@ -71,8 +71,7 @@ void PanelInfo::ShowSettings()
     const std::array<QString, 6> texts = m_.Settings.TxtSetting;
     for (int i = 0; i < 6; ++i) {
         if (i == 4) {
-            if (TxtDescription->toPlainText() != texts[4])
-                TxtDescription->setPlainText(texts[4]);
+            panelbind::ShowBoxText(TxtDescription, texts[4]);
         } else if (TxtSetting[i]->text() != texts[i]) {
             TxtSetting[i]->setText(texts[i]);
         }

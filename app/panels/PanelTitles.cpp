@@ -57,8 +57,8 @@ PanelTitles::PanelTitles(MainContext& context, PanelHost& host, QWidget* parent)
     AddButtonRow({41});
 
     ProjectSettings& s = m_.Settings;
-    TxtTitleOpening->setPlainText(s.TitleText.Value(1));
-    TxtTitleEnding->setPlainText(s.TitleText.Value(2));
+    panelbind::ShowBoxText(TxtTitleOpening, s.TitleText.Value(1));
+    panelbind::ShowBoxText(TxtTitleEnding, s.TitleText.Value(2));
     panelbind::BindCheck(ChkEnableOpening, s.EnableOpening, [this](bool) {
         if (textediting::TitleTouched(m_, 1))
             ctx_.DrawCurrentPreview();
@@ -90,10 +90,9 @@ PanelTitles::PanelTitles(MainContext& context, PanelHost& host, QWidget* parent)
 
 void PanelTitles::TitleText_Change(QPlainTextEdit* box, int which)
 {
-    QString text = box->toPlainText();
+    const QString text = panelbind::BoxText(box);
     if (text.size() > MaxTitleLength) {
-        text.truncate(MaxTitleLength);
-        box->setPlainText(text);
+        panelbind::ShowBoxText(box, panelbind::CutText(text, MaxTitleLength));
         box->moveCursor(QTextCursor::End);
         return;
     }
@@ -103,10 +102,8 @@ void PanelTitles::TitleText_Change(QPlainTextEdit* box, int which)
 
 void PanelTitles::ShowSettings(const SettingsControlValues& v)
 {
-    if (TxtTitleOpening->toPlainText() != v.TxtTitleOpening)
-        TxtTitleOpening->setPlainText(v.TxtTitleOpening);
-    if (TxtTitleEnding->toPlainText() != v.TxtTitleEnding)
-        TxtTitleEnding->setPlainText(v.TxtTitleEnding);
+    panelbind::ShowBoxText(TxtTitleOpening, v.TxtTitleOpening);
+    panelbind::ShowBoxText(TxtTitleEnding, v.TxtTitleEnding);
     TxtOpeningTime->setText(v.TxtOpeningTime);
     TxtEndingTime->setText(v.TxtEndingTime);
     panelbind::SetChecked(ChkEnableOpening, v.ChkEnableOpening);

@@ -79,7 +79,7 @@ TEST_F(IconChooserTest, OkWithoutAPickedImageChangesNothing)
 {
     bool iconMode = false;
     const auto ok = [&](const choosers::FileChooserRequest& r) {
-        iconMode = r.IconMode || m.Editor.IsIconDialog;
+        iconMode = r.IconMode && m.Editor.IsIconDialog;
         EXPECT_EQ(r.Title, "加入图标文件");
         return QStringLiteral("/usr/lib/x.dll");
     };

@@ -1,0 +1,232 @@
+// The editor end to end, the way a new user meets it: a folder of photos, a caption typed and its
+// rectangle dragged, songs, a frame, the project saved and opened again in a new session, and the
+// screensaver built and read back by its trailer. Every dialog is answered by a script; the model
+// and the canvas pixels are checked at each step.
+#include "TestPrinters.h"
+#include "app/FrmMain.h"
+#include "app/PicBtn.h"
+#include "app/PreviewCanvas.h"
+#include "app/ProgramFolder.h"
+#include "app/ToolBar.h"
+#include "app/panels/PanelCaption.h"
+#include "app/panels/PanelMusic.h"
+#include "app/panels/PanelPhotos.h"
+#include "app/panels/PanelScreen.h"
+#include "builder/BuilderFixture.h"
+#include "project/Scramble.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QImage>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+
+// A mono 16-bit WAV of the given seconds (a quiet tone).
+void WriteWav(const QString& path, int seconds)
+{
+    const int rate = 8000;
+    QByteArray pcm;
+    QDataStream s(&pcm, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::LittleEndian);
+    for (int i = 0; i < rate * seconds; ++i)
+        s << static_cast<qint16>((i % 40) * 100 - 2000);
+    QByteArray file;
+    QDataStream h(&file, QIODevice::WriteOnly);
+    h.setByteOrder(QDataStream::LittleEndian);
+    h.writeRawData("RIFF", 4);
+    h << static_cast<quint32>(36 + pcm.size());
+    h.writeRawData("WAVEfmt ", 8);
+    h << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
+    h.writeRawData("data", 4);
+    h << static_cast<quint32>(pcm.size());
+    file += pcm;
+    ASSERT_TRUE(buildertest::WriteAll(path, file));
+}
+
+class NewUser : public ProgramFolder {
+protected:
+    void SetUp() override
+    {
+        ProgramFolder::SetUp();
+        // The player and its library, as the builder tests make them.
+        const QByteArray player = buildertest::ReadAll(buildertest::PeFixture("player.exe"));
+        ASSERT_GT(player.size(), 1000) << "fixture missing";
+        playerSize_ = player.size();
+        ASSERT_TRUE(buildertest::WriteAll(root_ + "Kovex.bfq", player));
+        ASSERT_TRUE(basPubicSubs::ScrambleFileHead(root_ + "Kovex.bfq", BuildConfig::DefaultScramblePassword));
+        ASSERT_TRUE(buildertest::WriteAll(root_ + "d3dx9_42.dll", QByteArray("MZ library ") + QByteArray(20000, '\x21')));
+        libraryCrc_ = buildertest::RunTool("python3", {"-c", "import sys,zlib; print('%X' % zlib.crc32(open(sys.argv[1],'rb').read()))",
+                                                      root_ + "d3dx9_42.dll"})
+                          .out.trimmed();
+        ASSERT_FALSE(libraryCrc_.isEmpty());
+    }
+
+    void Open()
+    {
+        w_ = Start();
+        w_->show();
+        QApplication::processEvents();
+        w_->Dialogs().BrowseForFolder = [this](const QString&, const QString&) { return folderAnswer_; };
+        w_->Dialogs().ChooseFile = [this](const choosers::FileChooserRequest&) { return fileAnswer_; };
+    }
+    AppModel& M() { return w_->Model(); }
+    void Click(int button)
+    {
+        QTest::mouseClick(w_->Tools().Button(button), Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    QImage Canvas() const { return w_->PicDst->Shown(); }
+    static int Differ(const QImage& a, const QImage& b)
+    {
+        if (a.size() != b.size())
+            return a.width() * a.height();
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    }
+    void Mouse(QEvent::Type type, QPointF pos, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(type, pos, w_->PicDst->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+        QApplication::sendEvent(w_->PicDst, &e);
+    }
+    QStringList MakePhotos(const QString& folder)
+    {
+        QDir().mkpath(folder);
+        const QColor colours[3] = {QColor(220, 30, 30), QColor(30, 200, 30), QColor(30, 30, 220)};
+        QStringList paths;
+        for (int i = 0; i < 3; ++i) {
+            QImage img(400, 300, QImage::Format_RGB32);
+            img.fill(colours[i]);
+            const QString path = folder + QStringLiteral("photo%1.png").arg(i + 1);
+            EXPECT_TRUE(img.save(path));
+            paths << path;
+        }
+        return paths;
+    }
+
+    std::unique_ptr<FrmMain> w_;
+    QString folderAnswer_, fileAnswer_;
+    qint64 playerSize_ = 0;
+    QString libraryCrc_;
+};
+
+TEST_F(NewUser, FromPhotosToABuiltScreensaver)
+{
+    Open();
+    ASSERT_EQ(M().Photos.NowI, 0);
+    const QImage empty = Canvas();
+
+    // A folder of photos: the first one shows.
+    const QStringList photos = MakePhotos(root_ + "holiday/");
+    folderAnswer_ = root_ + "holiday";
+    Click(19);
+    ASSERT_EQ(M().Photos.ImgList, photos);
+    ASSERT_EQ(M().Editor.CurrentPhoto, 1);
+    const QImage first = Canvas();
+    const QPoint middle(first.width() / 2, first.height() / 2);
+    EXPECT_EQ(QColor(first.pixel(middle)), QColor(220, 30, 30));
+    EXPECT_GT(Differ(empty, first), first.width() * first.height() / 2);
+
+    // A caption typed: written at once, drawn over the photo.
+    Click(4);
+    QPlainTextEdit* caption = w_->Panels().Caption->TxtCaption;
+    caption->selectAll();
+    QTest::keyClicks(caption, "Beach day");
+    EXPECT_EQ(M().Photos.ImgCaption[1], "Beach day");
+    const QImage captioned = Canvas();
+    EXPECT_GT(Differ(first, captioned), 100);
+
+    // Its rectangle dragged up and left.
+    const PhotoShape r = M().Editor.ShapeTextPos;
+    const QPointF grab(r.Left + r.Width / 2, r.Top + r.Height / 2);
+    const int32_t capX = M().Photos.CapPosX[1];
+    Mouse(QEvent::MouseMove, grab, Qt::NoButton);
+    Mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, grab - QPointF(10, 8), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, grab - QPointF(10, 8), Qt::NoButton);
+    EXPECT_LT(M().Photos.CapPosX[1], capX);
+    EXPECT_GT(Differ(captioned, Canvas()), 20);
+
+    // Two songs.
+    WriteWav(root_ + "song1.wav", 3);
+    WriteWav(root_ + "song2.wav", 2);
+    prompter_.openAnswers.push_back({root_ + "song1.wav", root_ + "song2.wav"});
+    Click(2);
+    Click(25);
+    EXPECT_EQ(M().Songs.NowM, 2);
+    EXPECT_EQ(w_->Panels().Music->MusicList->count(), 2);
+
+    // A frame from the packages, drawn on the canvas and loaded into the effect device.
+    ASSERT_TRUE(M().D3D.IsD3DReady);
+    Click(3);
+    PanelScreen* screen = w_->Panels().Screen;
+    w_->DrawCurrentPreview(); // the screen panel itself draws nothing new
+    const QImage unframed = Canvas();
+    screen->ListPicFrame->setCurrentRow(1);
+    EXPECT_EQ(M().Settings.PictureFrameNum, 1);
+    EXPECT_GT(Differ(unframed, Canvas()), 100);
+    EXPECT_FALSE(M().Frames.FramePngBytes.isEmpty());
+    screen->ListPicFrame->setCurrentRow(0);
+    EXPECT_EQ(Differ(unframed, Canvas()), 0);
+    Click(1);
+
+    // Saved, then opened again in a new session.
+    const QString project = root_ + "Project/holiday.kvx";
+    prompter_.saveAnswers.push_back(project);
+    Click(13);
+    ASSERT_TRUE(QFileInfo(project).isFile());
+    const ProjectSettings savedSettings = M().Settings;
+    const PhotoEntry savedPhotos = M().Photos;
+    const TextRects savedRects = M().Rects;
+    const QImage savedCanvas = Canvas();
+    w_.reset();
+
+    prompter_.answers.push_back(platform::MsgResult::No);
+    Open();
+    prompter_.openAnswers.push_back({project});
+    Click(12);
+    ASSERT_EQ(M().Photos.ImgList, savedPhotos.ImgList);
+    EXPECT_EQ(M().Photos.ImgCaption[1], "Beach day");
+    EXPECT_EQ(M().Photos.CapPosX[1], savedPhotos.CapPosX[1]);
+    EXPECT_EQ(M().Photos.CapPosY[1], savedPhotos.CapPosY[1]);
+    EXPECT_EQ(M().Songs.MusicList.size(), 2);
+    EXPECT_EQ(M().Rects, savedRects);
+    EXPECT_EQ(M().Settings.TxtSetting, savedSettings.TxtSetting);
+    EXPECT_EQ(M().Settings.TitleText[1], savedSettings.TitleText[1]);
+    EXPECT_EQ(M().Settings.ImgDrawScale, savedSettings.ImgDrawScale);
+    EXPECT_EQ(M().Settings.PictureFrameNum, 0);
+    Click(1);
+    EXPECT_EQ(M().Editor.CurrentPhoto, 1);
+    EXPECT_EQ(Canvas().size(), savedCanvas.size());
+    EXPECT_EQ(QColor(Canvas().pixel(middle)), QColor(220, 30, 30));
+    EXPECT_EQ(Differ(savedCanvas, Canvas()), 0);
+
+    // Built: the file holds the player, and its settings block says what the project says.
+    M().Editor.IsPreviewMode = false;
+    const QString target = root_ + "Output/holiday.scr";
+    QDir().mkpath(root_ + "Output");
+    prompter_.saveAnswers.push_back(target);
+    buildertest::FakeBuilderHost host(M());
+    const BuildResult built = PreviewScreenSaver(M(), prompter_, host, libraryCrc_);
+    ASSERT_EQ(built.Outcome, BuildOutcome::Built);
+    const auto file = buildertest::BuiltFile::Read(target);
+    ASSERT_TRUE(file.ok);
+    EXPECT_EQ(file.S, playerSize_);
+    const QStringList keys = file.Keys();
+    EXPECT_TRUE(keys.contains("ImgCaption(1)"));
+    const auto caption1 = file.Value("ImgCaption(1)");
+    ASSERT_TRUE(caption1.has_value());
+    EXPECT_EQ(std::get<QString>(*caption1), "Beach day");
+    ASSERT_EQ(host.finishes.size(), 1u);
+    EXPECT_EQ(host.finishes[0].PhotoCount, 3);
+    EXPECT_EQ(host.finishes[0].SongCount, 2);
+}
+
+} // namespace

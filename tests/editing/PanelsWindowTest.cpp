@@ -1,0 +1,266 @@
+// The editing panels driven through their real controls in the window: texts written on every
+// change, the number boxes and the name check, background kinds and colours, the frame list, the
+// choosers, and a caption rectangle dragged on the canvas.
+#include "TestPrinters.h"
+#include "app/CanvasMouse.h"
+#include "app/FrmMain.h"
+#include "app/PicBtn.h"
+#include "app/PlaybackControls.h"
+#include "app/PreviewCanvas.h"
+#include "app/ProgramFolder.h"
+#include "app/ToolBar.h"
+#include "app/panels/PanelCaption.h"
+#include "app/panels/PanelHeadline.h"
+#include "app/panels/PanelInfo.h"
+#include "app/panels/PanelPhotos.h"
+#include "app/panels/PanelScreen.h"
+#include "app/panels/PanelTitles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+class PanelsWindow : public ProgramFolder {
+protected:
+    void SetUp() override
+    {
+        ProgramFolder::SetUp();
+        w_ = Start();
+        w_->Dialogs().ChooseFile = [this](const choosers::FileChooserRequest& r) {
+            requests_ << r;
+            return fileAnswer_;
+        };
+        w_->Dialogs().PickColor = [this](uint32_t) { return colourAnswer_; };
+        w_->Dialogs().ShowNewVersion = [this] { ++notices_; };
+    }
+    AppModel& M() { return w_->Model(); }
+    void Click(int button) { QTest::mouseClick(w_->Tools().Button(button), Qt::LeftButton); }
+    QString Picture(const QString& name, QColor colour, const char* format = "PNG")
+    {
+        QImage img(200, 150, QImage::Format_RGB32);
+        img.fill(colour);
+        EXPECT_TRUE(img.save(root_ + name, format));
+        return root_ + name;
+    }
+    void AddTwoPhotos()
+    {
+        w_->AddPhotoPaths({Picture("a.png", QColor(200, 40, 40)), Picture("b.png", QColor(40, 40, 200))});
+        ASSERT_EQ(M().Editor.CurrentPhoto, 1);
+    }
+    static void LeaveBox(QWidget* box)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    }
+    void Mouse(QEvent::Type type, QPointF pos, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(type, pos, w_->PicDst->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+        QApplication::sendEvent(w_->PicDst, &e);
+    }
+    int DiffPixels(const QImage& a, const QImage& b)
+    {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    }
+
+    std::unique_ptr<FrmMain> w_;
+    QList<choosers::FileChooserRequest> requests_;
+    QString fileAnswer_;
+    int32_t colourAnswer_ = -1;
+    int notices_ = 0;
+};
+
+TEST_F(PanelsWindow, TypedCaptionIsWrittenAtEveryKeystrokeAndDrawn)
+{
+    AddTwoPhotos();
+    Click(4);
+    QPlainTextEdit* box = w_->Panels().Caption->TxtCaption;
+    box->clear();
+    const QImage before = w_->PicDst->Shown();
+    QTest::keyClicks(box, "Sea");
+    EXPECT_EQ(M().Photos.ImgCaption[1], "Sea");
+    EXPECT_GT(DiffPixels(before, w_->PicDst->Shown()), 50);
+    // The other photo keeps its own caption and shows it when it becomes current.
+    w_->PicList_Click(1);
+    EXPECT_EQ(box->toPlainText(), M().Photos.ImgCaption[2]);
+    EXPECT_EQ(M().Photos.ImgCaption[1], "Sea");
+}
+
+TEST_F(PanelsWindow, HeadlineTypedIsWrittenAndRefitted)
+{
+    AddTwoPhotos();
+    Click(5);
+    QLineEdit* box = w_->Panels().Headline->TxtHeadline;
+    box->clear();
+    QTest::keyClicks(box, "Hello");
+    EXPECT_EQ(M().Photos.ImgHeadline[1], "Hello");
+    const int32_t w = M().Photos.HeadPosW[1];
+    QTest::keyClicks(box, " world, longer");
+    EXPECT_GT(M().Photos.HeadPosW[1], w);
+    EXPECT_EQ(M().Photos.HeadPosH[1], M().Editor.HeadlineLineHeight);
+}
+
+TEST_F(PanelsWindow, NumberBoxesAndTheNameCheckWhenLeavingTheBox)
+{
+    struct Row {
+        QLineEdit* box;
+        const char* typed;
+        const char* shown;
+        QString* mirror;
+    };
+    PhotoPlaybackControls* playback = w_->Panels().Photos->Playback;
+    PanelTitles* titles = w_->Panels().Titles;
+    const Row rows[] = {
+        {playback->TxtTime, "2", "3.5", &M().Settings.TxtTime},
+        {playback->TxtTime, "05", "10", &M().Settings.TxtTime},
+        {titles->TxtOpeningTime, "6.5", "6", &M().Settings.TxtOpeningTime},
+        {titles->TxtEndingTime, "3", "5", &M().Settings.TxtEndingTime},
+    };
+    for (const Row& r : rows) {
+        r.box->clear();
+        QTest::keyClicks(r.box, r.typed);
+        EXPECT_EQ(*r.mirror, r.typed) << r.typed; // written while typing
+        LeaveBox(r.box);
+        EXPECT_EQ(r.box->text(), r.shown) << r.typed;
+        EXPECT_EQ(*r.mirror, r.shown) << r.typed;
+    }
+    // Letters never reach the box.
+    playback->TxtTime->clear();
+    QTest::keyClicks(playback->TxtTime, "1a2");
+    EXPECT_EQ(playback->TxtTime->text(), "12");
+
+    QLineEdit* name = w_->Panels().Info->TxtSetting[0];
+    name->setText("my:saver");
+    LeaveBox(name);
+    EXPECT_EQ(name->text(), "未命名屏幕保护");
+    EXPECT_EQ(M().Settings.TxtSetting[0], "未命名屏幕保护");
+}
+
+TEST_F(PanelsWindow, BackgroundKindsColoursAndPicture)
+{
+    AddTwoPhotos();
+    M().Settings.ImgDrawScale = 0; // centred at its size: the background shows around the photo
+    w_->DrawCurrentPreview();
+    PanelScreen* s = w_->Panels().Screen;
+    Click(3);
+    const QImage solid = w_->PicDst->Shown();
+    s->OptBK[1]->click();
+    EXPECT_EQ(M().Settings.BackGroundSet, "2");
+    EXPECT_TRUE(s->CboBackgroundGradient->isVisibleTo(s));
+    EXPECT_FALSE(s->LblSolidColor->isVisibleTo(s));
+    EXPECT_GT(DiffPixels(solid, w_->PicDst->Shown()), 1000);
+
+    s->OptBK[0]->click();
+    colourAnswer_ = -1; // cancelled: the colour stays
+    const uint32_t old = M().Settings.SolidColor;
+    QTest::mouseClick(s->LblSolidColor, Qt::LeftButton);
+    EXPECT_EQ(M().Settings.SolidColor, old);
+    colourAnswer_ = 0x0000FF00;
+    QTest::mouseClick(s->LblSolidColor, Qt::LeftButton);
+    EXPECT_EQ(M().Settings.SolidColor, 0x0000FF00u);
+    const QImage green = w_->PicDst->Shown();
+    EXPECT_EQ(QColor(green.pixel(2, 2)).green(), 255);
+
+    // A picture chosen, then a cancelled dialog: the picture stays.
+    s->OptBK[2]->click();
+    fileAnswer_ = Picture("bg.png", QColor(250, 250, 0));
+    Click(30);
+    EXPECT_EQ(M().Settings.BackGroundPicture, fileAnswer_);
+    EXPECT_EQ(requests_.last().Title, "选择图片");
+    fileAnswer_.clear();
+    Click(30);
+    EXPECT_EQ(M().Settings.BackGroundPicture, root_ + "bg.png");
+}
+
+TEST_F(PanelsWindow, FrameListWithTheDevice)
+{
+    AddTwoPhotos();
+    M().D3D.IsD3DReady = true;
+    QList<QByteArray> textures;
+    w_->FrameTextureLoader = [&](const QByteArray& png) { textures << png; };
+    PanelScreen* s = w_->Panels().Screen;
+    s->ListPicFrame->setEnabled(true);
+    Click(3);
+    const QImage plain = w_->PicDst->Shown();
+    s->ListPicFrame->setCurrentRow(1);
+    EXPECT_EQ(M().Settings.PictureFrameNum, 1);
+    EXPECT_EQ(textures.size(), 1);
+    EXPECT_GT(DiffPixels(plain, w_->PicDst->Shown()), 100);
+    s->ListPicFrame->setCurrentRow(s->ListPicFrame->count() - 1);
+    EXPECT_EQ(notices_, 1);
+    EXPECT_EQ(M().Settings.PictureFrameNum, 1);
+
+    // The custom item shows its button; a JPEG named .png is refused, a PNG taken.
+    s->ListPicFrame->setCurrentRow(s->ListPicFrame->count() - 2);
+    EXPECT_TRUE(s->PicBtn44->isVisibleTo(s));
+    fileAnswer_ = Picture("fake.png", Qt::red, "JPG");
+    Click(44);
+    EXPECT_EQ(M().Settings.PictureFrameNum, 1);
+    EXPECT_EQ(requests_.last().Filter, "所有支持的格式 (*.Png)");
+    fileAnswer_ = Picture("frame.png", Qt::green, "PNG");
+    Click(44);
+    EXPECT_EQ(M().Settings.PictureFrameNum, -1);
+    EXPECT_EQ(M().Settings.PictureFrameImage, fileAnswer_);
+    s->ListPicFrame->setCurrentRow(0);
+    EXPECT_EQ(M().Settings.PictureFrameNum, 0);
+    EXPECT_FALSE(s->PicBtn44->isVisibleTo(s));
+}
+
+TEST_F(PanelsWindow, CaptionRectangleDraggedOnTheCanvas)
+{
+    AddTwoPhotos();
+    Click(4);
+    QTest::keyClicks(w_->Panels().Caption->TxtCaption, "Sea"); // an empty caption has no rectangle
+    const QSize canvas = w_->PicDst->CanvasSize();
+    const double fx = double(canvas.width()) / M().Env.ScreenWidthPx;
+    const PhotoShape start = M().Editor.ShapeTextPos;
+    ASSERT_GT(start.Width, 50);
+    const QPointF inside(start.Left + start.Width / 2, start.Top + start.Height / 2);
+    const QImage before = w_->PicDst->Shown();
+    Mouse(QEvent::MouseMove, inside, Qt::NoButton);
+    EXPECT_EQ(w_->PicDst->cursor().shape(), Qt::SizeAllCursor);
+    Mouse(QEvent::MouseButtonPress, inside, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, inside - QPointF(20, 10), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, inside - QPointF(20, 10), Qt::NoButton);
+    EXPECT_EQ(M().Photos.CapPosX[1], CanvasDrag::ToScreen(start.Left - 20, M().Env.ScreenWidthPx, canvas.width()));
+    EXPECT_NEAR(M().Photos.CapPosW[1], start.Width / fx, 1.0);
+    EXPECT_GT(DiffPixels(before, w_->PicDst->Shown()), 50);
+    EXPECT_FALSE(M().Editor.ShapeTextPos.Visible);
+}
+
+TEST_F(PanelsWindow, IconChooserAndTitlePictures)
+{
+    AddTwoPhotos();
+    fileAnswer_ = Picture("open.png", Qt::white);
+    Click(8);
+    Click(37);
+    EXPECT_EQ(M().Settings.OpeningImage, fileAnswer_);
+    EXPECT_EQ(M().Editor.TitlePreviewMode, 1);
+    fileAnswer_.clear();
+    Click(34);
+    EXPECT_EQ(M().Editor.TitlePreviewMode, 2);
+    EXPECT_EQ(M().Settings.EndingImage, "");
+    EXPECT_EQ(M().Settings.OpeningImage, root_ + "open.png");
+
+    fileAnswer_ = "/usr/lib/none.dll"; // OK without an icon image picked: nothing changes
+    Click(9);
+    Click(50);
+    EXPECT_TRUE(requests_.last().IconMode);
+    EXPECT_FALSE(M().Editor.UseCustomIcon);
+}
+
+} // namespace
