@@ -272,11 +272,15 @@ void FrmMain::ShowRemoval(const PhotoSongLists::Removal& r)
 void FrmMain::RemoveSelectedPhotos()
 {
     QListWidget* list = panels_.Photos->ImgList;
-    list->setEnabled(false);
-    Strip->HScrollPicList()->setEnabled(false);
-    const PhotoSongLists::Removal r = lists_.RemovePhotos(SelectedRows(list));
-    list->setEnabled(true);
-    Strip->HScrollPicList()->setEnabled(true);
+    PhotoSongLists::Removal r;
+    {
+        HourglassCursor hourglass;
+        list->setEnabled(false);
+        Strip->HScrollPicList()->setEnabled(false);
+        r = lists_.RemovePhotos(SelectedRows(list));
+        list->setEnabled(true);
+        Strip->HScrollPicList()->setEnabled(true);
+    }
     ShowRemoval(r);
 }
 

@@ -33,6 +33,7 @@ PanelScreen::PanelScreen(MainContext& context, PanelHost& host, QWidget* parent)
 {
     FraBK = new QGroupBox(QStringLiteral("屏保背景"), this);
     FraBK->setObjectName(QStringLiteral("FraBK"));
+    FraBK->setMouseTracking(true); // its background is a hover-reset area: moves reach the panel
     auto* bk = new QVBoxLayout(FraBK);
     const char* const options[] = {"固定单种颜色", "渐变颜色", "用图片作为背景"};
     for (int i = 0; i < 3; ++i) {

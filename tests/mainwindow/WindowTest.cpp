@@ -349,3 +349,25 @@ TEST_F(Window, AFolderDroppedOnTheCanvasAddsItsPictures)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Window, AHighlightChangeReThemesOnTheNextFourthTick)
+{
+    w_->show();
+    AddPhotos(*w_, 1);
+    const QPalette old = QApplication::palette();
+    QPalette changed = old;
+    changed.setColor(QPalette::Highlight, QColor(200, 30, 40));
+    QApplication::setPalette(changed);
+    for (int t = 0; t < 4; ++t)
+        w_->Timer1_Timer();
+    EXPECT_EQ(M().Env.LastHighlightColor, 0x00281EC8u); // 0x00BBGGRR of (200, 30, 40)
+    EXPECT_EQ(M().Env.Buttons.BtnActivePenColor & 0x00FFFFFFu, 0x00C81E28u & 0x00FFFFFFu)
+        << std::hex << M().Env.Buttons.BtnActivePenColor;
+    EXPECT_FALSE(w_->isMinimized());
+    EXPECT_NE(M().Thumbs.ThumbCellPhoto[1], 0); // the thumbnails were made again
+    QApplication::setPalette(old);
+}
+
+} // namespace
