@@ -7,12 +7,19 @@
 #include "ui/FrmBuild.h"
 #include "ui/FrmPrompt.h"
 
+#include <QLineEdit>
+
 void ConnectCommonDialogs(MainDialogs& dialogs, AppModel& model, std::function<platform::Prompter&()> prompter,
                           QWidget& window, MainBuilderHost& host)
 {
     QWidget* owner = &window;
     dialogs.ShowBuild = [&model, prompter, owner, &host] {
-        RunBuildDialog(model, prompter(), host, owner);
+        // The name the build fills in is shown in the name box, as if it had been typed there.
+        auto showName = [owner](const QString& name) {
+            if (auto* box = owner->findChild<QLineEdit*>(QStringLiteral("TxtSetting0")); box && box->text() != name)
+                box->setText(name);
+        };
+        RunBuildDialog(model, prompter(), host, owner, BuildConfig::ExpectedD3dxCrc, showName);
         host.EndProgress();
     };
     dialogs.ShowAbout = [&model, prompter, owner] { ShowAbout(model, prompter(), owner); };

@@ -78,7 +78,8 @@ void FrmBuild::Create()
 }
 
 std::optional<BuildResult> RunBuildDialog(AppModel& model, platform::Prompter& prompter, BuilderHost& host,
-                                          QWidget* owner, const QString& expectedCrc)
+                                          QWidget* owner, const QString& expectedCrc,
+                                          const std::function<void(const QString&)>& showName)
 {
     bool build = false;
     {
@@ -91,5 +92,7 @@ std::optional<BuildResult> RunBuildDialog(AppModel& model, platform::Prompter& p
     QString& name = model.Settings.TxtSetting[0];
     if (name.isEmpty())
         name = QStringLiteral("未命名屏幕保护");
+    if (showName)
+        showName(name);
     return PreviewScreenSaver(model, prompter, host, expectedCrc);
 }

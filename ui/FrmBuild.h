@@ -5,6 +5,7 @@
 #include "project/BuildConfig.h"
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -49,5 +50,8 @@ private:
 
 // The create command: shows FrmBuild modally; when create was pressed, an empty screensaver name
 // becomes "未命名屏幕保护" and the build runs (its result is returned). Nothing without create.
+// showName, when given, puts the name (as the build will use it) back into the window's name box
+// before the build starts.
 std::optional<BuildResult> RunBuildDialog(AppModel& model, platform::Prompter& prompter, BuilderHost& host,
-                                          QWidget* owner, const QString& expectedCrc = BuildConfig::ExpectedD3dxCrc);
+                                          QWidget* owner, const QString& expectedCrc = BuildConfig::ExpectedD3dxCrc,
+                                          const std::function<void(const QString&)>& showName = {});

@@ -5,6 +5,7 @@
 #include "app/FrmMain.h"
 #include "ui/HelpWindow.h"
 
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
 
@@ -37,6 +38,20 @@ TEST_F(ProgramFolder, BuildDialogClosedWithoutCreatingLeavesThePreviewMode)
     w->Dialogs().ShowBuild();
     EXPECT_TRUE(w->Model().Editor.IsPreviewMode);
     EXPECT_EQ(prompter_.saveDialogs, 0);
+}
+
+TEST_F(ProgramFolder, CreatingWithoutANameShowsTheProposedNameInTheNameBox)
+{
+    auto w = Start();
+    AddPhotos(*w, 2);
+    auto* nameBox = w->findChild<QLineEdit*>("TxtSetting0");
+    ASSERT_NE(nameBox, nullptr);
+    nameBox->clear();
+    ASSERT_TRUE(w->Model().Settings.TxtSetting[0].isEmpty());
+    WhenShown("FrmBuild", [](QDialog& b) { QTest::keyClick(&b, Qt::Key_Return); });
+    w->Dialogs().ShowBuild();
+    EXPECT_EQ(w->Model().Settings.TxtSetting[0], "未命名屏幕保护");
+    EXPECT_EQ(nameBox->text(), "未命名屏幕保护") << "the box and the project agree";
 }
 
 TEST_F(ProgramFolder, HelpWithoutItsPagesSaysWhichFileIsMissing)
