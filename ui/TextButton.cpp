@@ -100,6 +100,9 @@ protected:
                 return false;
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 if (TextButton* target = DefaultButton()) {
+                    // As a click would: the box being typed in loses the focus first, so that
+                    // its check runs before the button's action reads it.
+                    target->setFocus(Qt::OtherFocusReason);
                     target->Click();
                     return true;
                 }

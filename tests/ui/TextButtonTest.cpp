@@ -1,8 +1,10 @@
 // The text buttons' three looks and the hot/skip protocol, driven with real mouse and key events.
 #include "TestPrinters.h"
+#include "ui/ListRoutines.h"
 #include "ui/TextButton.h"
 #include "ui/Theme.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -128,6 +130,22 @@ TEST_F(ButtonDialog, EnterClicksTheDefaultButtonFromATextBox)
     QTest::keyClick(first, Qt::Key_Enter);
     EXPECT_EQ(firstClicks.count(), 2);
     EXPECT_EQ(secondClicks.count(), 1);
+}
+
+TEST_F(ButtonDialog, EnterChecksTheNumberBoxBeforeTheDefaultButtonActs)
+{
+    auto* box = new QLineEdit(&dialog);
+    box->move(20, 5);
+    box->show();
+    new NumberBoxValidator(box, "10");
+    second->SetDefault(true);
+    QString seen;
+    QObject::connect(second, &TextButton::clicked, [&] { seen = box->text(); });
+    QApplication::setActiveWindow(&dialog);
+    box->setFocus();
+    box->setText("05");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(seen, "10") << "the action saw the text before its check";
 }
 
 TEST_F(ButtonDialog, EscClosesTheDialog)
