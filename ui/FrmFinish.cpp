@@ -29,7 +29,10 @@ FrmFinish::FrmFinish(AppModel& model, const FinishSummary& summary, QWidget* par
     TxtInfo = new QPlainTextEdit(this);
     TxtInfo->setReadOnly(true);
     TxtInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    TxtInfo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Lines wrap within the box (a long save path included), which scrolls only up and down.
+    TxtInfo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    TxtInfo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    TxtInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TxtInfo->setProperty("keepSize", true);
     dialogkit::Place(TxtInfo, env, 240, 1560);
     const QPoint infoSize = dialogkit::Px(env, 4500, 1350);

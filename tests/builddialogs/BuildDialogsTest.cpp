@@ -6,12 +6,15 @@
 #include "ui/FrmFinish.h"
 #include "ui/TextButton.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPlainTextDocumentLayout>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -44,7 +47,48 @@ void ClickButton(QDialog& d)
     QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
 }
 
+// The text a label, an option or check box, or a text button shows.
+QString TextOf(const QWidget* w)
+{
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
+    if (const auto* t = qobject_cast<const TextButton*>(w))
+        return t->Caption();
+    return QStringLiteral("<not a text control>");
+}
+
+struct TextRow {
+    const QWidget* control;
+    const char* text;
+};
+
+void ExpectTexts(std::initializer_list<TextRow> rows)
+{
+    for (const TextRow& r : rows)
+        EXPECT_EQ(TextOf(r.control), QString::fromUtf8(r.text)) << r.control->metaObject()->className();
+}
+
 using BuildDialog = BuilderTest;
+
+TEST_F(BuildDialog, EveryControlShowsItsText)
+{
+    FrmBuild d(model);
+    ExpectTexts({{d.OptPreview, "本机播放屏幕保护文件（不打包图片和音乐）"},
+                 {d.Lbl1, "这个选项用于创建仅指向本地机器图片和音乐文件的"},
+                 {d.Lbl2, "屏幕保护，如果被引用的图片和音乐被移动或删除，"},
+                 {d.Lbl3, "那么屏保将不能正常播放"},
+                 {d.OptPackage, "完整屏幕保护文件（包括图片和音乐）"},
+                 {d.Lbl4, "请下载新版软件"},
+                 {d.ChkIncludeFont, "打包字体"},
+                 {d.OptExportAvi, "保存为AVI视频文件（不支持“图片动态漂移”）"},
+                 {d.Label1, "请下载新版软件"},
+                 {d.LblBtn0, "  创建  "}});
+    EXPECT_EQ(d.ChkIncludeFont->toolTip(), "如果你使用了特殊字体");
+    for (const QWidget* enabled : std::initializer_list<const QWidget*>{d.Lbl1, d.Lbl2, d.Lbl3, d.LblBtn0})
+        EXPECT_TRUE(enabled->isEnabled()) << TextOf(enabled).toStdString();
+}
 
 TEST_F(BuildDialog, OffersTheOneKindOfBuildAndGreysTheOthers)
 {
@@ -136,6 +180,9 @@ protected:
 TEST_F(FinishDialog, ShowsTheSummaryOnTheButtonFace)
 {
     FrmFinish d(model, summary);
+    EXPECT_EQ(d.ChkOpenFolder->text(), "打开保存位置所在的文件夹");
+    EXPECT_TRUE(d.LblCongratulations->font().bold());
+    EXPECT_TRUE(d.LblFinish->font().bold());
     EXPECT_EQ(d.windowTitle(), "完成");
     EXPECT_EQ(d.LblCongratulations->text(), "祝贺您！");
     EXPECT_EQ(d.LblFinish->text(), "成功创建了以下图片屏保文件。");
@@ -146,6 +193,19 @@ TEST_F(FinishDialog, ShowsTheSummaryOnTheButtonFace)
     EXPECT_EQ(lines[3], "文件大小： 3.50 MB");
     EXPECT_EQ(d.TxtInfo->palette().color(QPalette::Base), d.palette().color(QPalette::Window));
     EXPECT_EQ(d.LblBtn0->Caption(), "  确定  ");
+}
+
+TEST_F(FinishDialog, ALongSavePathWrapsInsideTheBox)
+{
+    summary.Path = "/home/someone/" + QString(40, 'x') + "/" + QString(60, QChar(0x6D77)) + ".scr";
+    FrmFinish d(model, summary);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_FALSE(d.TxtInfo->horizontalScrollBar()->isVisible());
+    EXPECT_GT(d.TxtInfo->document()->documentLayout()->documentSize().height(), 5)
+        << "the path takes more than one line";
+    EXPECT_EQ(d.TxtInfo->toPlainText().split('\n').size(), 5);
+    EXPECT_TRUE(d.TxtInfo->toPlainText().endsWith(summary.Path));
 }
 
 struct OkCase {
