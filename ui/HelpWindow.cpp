@@ -30,6 +30,9 @@ HelpWindow::HelpWindow(const QString& helpFolder, platform::Prompter& prompter, 
     resize(640, 520);
     connect(Browser, &QTextBrowser::anchorClicked, this, &HelpWindow::FollowLink);
     basPubicSubs::SetFormIconFromFile(*this);
+    // The pages read in the face and size the program's windows were themed with.
+    if (parent)
+        setFont(parent->window()->font());
 }
 
 bool HelpWindow::ShowTopic(const QString& topic)

@@ -190,6 +190,17 @@ TEST_F(Help, TheQuestionsPageOpensInTheProgramsWindow)
     EXPECT_TRUE(prompter.messages.isEmpty());
 }
 
+TEST_F(Help, TheWindowReadsInTheOwnersThemedFont)
+{
+    QWidget owner;
+    owner.setFont(QFont("DejaVu Sans", 11));
+    HelpWindow* window = basPubicSubs::ShowHelpTopic("index", programDir, prompter, &owner);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Browser->font().family(), "DejaVu Sans");
+    EXPECT_EQ(window->Browser->font().pointSize(), 11);
+    delete window;
+}
+
 TEST_F(Help, AMissingPageIsReportedWithItsPath)
 {
     QTemporaryDir empty;
