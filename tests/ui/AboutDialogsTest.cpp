@@ -144,7 +144,21 @@ TEST_F(About, NoticeLinksOpenTheDownloadPages)
 {
     FrmPrompt p(model, prompter, nullptr, opener);
     p.show();
+    EXPECT_EQ(p.Label1->text(), "本软件已被新软件取代，新软件名为：");
+    EXPECT_EQ(p.Label11->text(), "Velmora图片幻灯");
     EXPECT_EQ(p.Label12->text(), "<Velmora屏保制作> ");
+    EXPECT_EQ(p.Label12->textFormat(), Qt::PlainText) << "shown with its angle brackets, not as markup";
+    EXPECT_TRUE(p.Label7->text().endsWith(QStringLiteral("：")));
+    EXPECT_EQ(p.LblBtn0->Caption(), " 确定 ");
+    // Colours: the successor's name red, this product's green, both bold; links blue with the hand.
+    const auto ink = [](const QLabel* l) { return l->palette().color(QPalette::WindowText); };
+    EXPECT_EQ(ink(p.Label11), QColor(255, 0, 0));
+    EXPECT_EQ(ink(p.Label12), QColor(0, 128, 0));
+    EXPECT_TRUE(p.Label11->font().bold() && p.Label12->font().bold());
+    for (const LinkLabel* link : {p.Label10, p.Label13}) {
+        EXPECT_EQ(ink(link), QColor(0, 0, 255));
+        EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+    }
     EXPECT_EQ(p.Label4->text(), "新版本软件下载地址：");
     EXPECT_EQ(p.Label14->text(), "更多下载点：");
     Click(p.Label10);
