@@ -46,8 +46,9 @@ TEST_P(EveryDialog, OpensThemedWithTheProgramsIcon)
             continue;
         EXPECT_EQ(w->font().family(), "DejaVu Sans") << w->metaObject()->className();
         EXPECT_EQ(w->font().pointSize(), 10) << w->metaObject()->className();
-        if (w->isVisible())
+        if (w->isVisible()) {
             EXPECT_TRUE(d->rect().contains(w->geometry())) << w->metaObject()->className() << " lies outside";
+        }
     }
     EXPECT_EQ(d->minimumSize(), d->maximumSize());
     EXPECT_EQ(d->windowIcon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::blue));

@@ -144,6 +144,12 @@ TEST(NumberBox, TypingKeepsDigitsAndTheEditingKeysWork)
     QApplication::clipboard()->setText("45x");
     QTest::keyClick(whole, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(whole->text(), "45x3");
+
+    // Tab still moves on to the next box.
+    QApplication::setActiveWindow(&form);
+    whole->setFocus();
+    QTest::keyClick(whole, Qt::Key_Tab);
+    EXPECT_TRUE(decimal->hasFocus());
 }
 
 TEST(NumberBox, LeavingTheBoxChecksTheNumber)
