@@ -1,0 +1,118 @@
+// The nine headline effects on the software device. Unpaced (a clock that never waits): what the
+// frames of a whole effect cost against the effect's nominal length, which must be a small
+// fraction so that the effect does not stretch. Paced (the real clock): the wall time against the
+// nominal length (within 5 %), and the processor time spent, which shows the waits idle.
+#include "BenchSupport.h"
+#include "effects/basDirect3D.h"
+#include "effects/basFontEffectD3D.h"
+#include "platform/FrameClock.h"
+#include "platform/FrameSink.h"
+#include "platform/SoftD3D.h"
+#include "project/model/AppModel.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <ctime>
+#include <sys/resource.h>
+
+namespace {
+
+const QSize Sizes[] = {QSize(700, 525), QSize(1024, 768)};
+// Nominal lengths of the nine effects (budgets and pauses), in list order.
+const int NominalMs[] = {900, 800, 900, 900, 900, 870, 877, 1000, 920};
+
+QByteArray Png(const QImage& img)
+{
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return bytes;
+}
+
+// A clock whose waits return at once: only the frames' own work takes time.
+class InstantClock : public platform::FrameClock {
+public:
+    int64_t NowMs() override { return now_; }
+    void WaitMs(int ms) override { now_ += std::max(ms, 0); }
+    void PumpOnce() override {}
+
+private:
+    int64_t now_ = 0;
+};
+
+double CpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+struct Stage {
+    explicit Stage(QSize size) : canvas(size)
+    {
+        d3d::Adapter().RuntimeFiles = {};
+        model.Pkg.RainbowTexture = Png(QImage(8, 8, QImage::Format_RGB32));
+        basDirect3D::InitDirect3D(model, canvas);
+        QImage photo(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                photo.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, 90));
+        basDirect3D::LoadPictureBoxTexture(model, photo, 1);
+        model.Styles.fFontName[HeadlineSlot] = "DejaVu Sans";
+        text.Text = QStringLiteral("屏幕保护制作 Kovex");
+        text.Rect = QRectF(size.width() * 0.25, size.height() * 0.4, size.width() * 0.5, size.height() * 0.15);
+        text.Scale = static_cast<float>(size.width()) / 1024.0f;
+        text.StartColour = 0xFFFF0000u;
+        text.EndColour = 0xFFFFFF00u;
+        text.BorderColour = 0xAA000000u;
+    }
+    ~Stage() { basDirect3D::ReleaseDirect3D(model); }
+    platform::RecordingSink canvas;
+    AppModel model;
+    basFontEffectD3D::HeadlineText text;
+};
+
+void BM_HeadlineUnpaced(benchmark::State& state)
+{
+    const int index = static_cast<int>(state.range(0));
+    const QSize size = Sizes[state.range(1)];
+    Stage stage(size);
+    InstantClock clock;
+    platform::ScopedFrameClock use(clock);
+    for (auto _ : state)
+        basFontEffectD3D::PlayHeadlineEffect(stage.model, index, stage.text, 0);
+    state.counters["nominal_ms"] = NominalMs[index];
+    state.counters["frames"] = benchmark::Counter(stage.canvas.PresentCount(), benchmark::Counter::kAvgIterations);
+    state.SetLabel(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+}
+
+void BM_HeadlinePaced(benchmark::State& state)
+{
+    const int index = static_cast<int>(state.range(0));
+    const QSize size = Sizes[state.range(1)];
+    Stage stage(size);
+    double wall = 0;
+    double cpu = 0;
+    for (auto _ : state) {
+        const double c0 = CpuMs();
+        const auto t0 = std::chrono::steady_clock::now();
+        basFontEffectD3D::PlayHeadlineEffect(stage.model, index, stage.text, 0);
+        wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        cpu += CpuMs() - c0;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["nominal_ms"] = NominalMs[index];
+    state.counters["wall_ms"] = wall / n;
+    state.counters["off_pct"] = (wall / n - NominalMs[index]) * 100.0 / NominalMs[index];
+    state.counters["cpu_ms"] = cpu / n;
+    state.SetLabel(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+}
+
+BENCHMARK(BM_HeadlineUnpaced)->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlinePaced)->ArgsProduct({benchmark::CreateDenseRange(0, 8, 1), {0, 1}})->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -1,0 +1,89 @@
+// The effect lists of the window driven headless: a transition click ends on the new picture's
+// still, a headline-effect click chooses the photo's effect, the lyric styles show their controls.
+#include "TestPrinters.h"
+#include "app/FrmMain.h"
+#include "app/PicBtn.h"
+#include "app/PreviewCanvas.h"
+#include "app/ProgramFolder.h"
+#include "app/ToolBar.h"
+#include "app/panels/PanelHeadline.h"
+#include "app/panels/PanelLyric.h"
+#include "app/panels/PanelTransition.h"
+#include "platform/FrameClock.h"
+
+#include <QListWidget>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+class EffectLists : public ProgramFolder {
+protected:
+    void SetUp() override
+    {
+        ProgramFolder::SetUp();
+        w_ = Start();
+        ASSERT_TRUE(w_->Model().D3D.IsD3DReady) << w_->Model().D3D.D3DInitState;
+        const QString folder = root_ + "pics/";
+        QDir().mkpath(folder);
+        for (int i = 0; i < 2; ++i) {
+            const QString colour = i == 0 ? "rgb(220,20,20)" : "rgb(20,220,20)";
+            ASSERT_EQ(QProcess::execute("convert", {"-size", "80x60", "xc:" + colour, folder + QStringLiteral("p%1.png").arg(i)}), 0);
+        }
+        w_->Dialogs().BrowseForFolder = [folder](const QString&, const QString&) { return folder; };
+        QTest::mouseClick(w_->Tools().Button(19), Qt::LeftButton);
+        ASSERT_EQ(w_->Model().Photos.NowI, 2);
+    }
+    QRgb CanvasMiddle() const
+    {
+        const QImage shown = w_->PicDst->Shown();
+        return shown.pixel(shown.width() / 2, shown.height() / 2) & 0xFFFFFF;
+    }
+    void ClickRow(QListWidget* list, int row)
+    {
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+
+    platform::ManualFrameClock clock_;
+    platform::ScopedFrameClock useClock_{clock_};
+    std::unique_ptr<FrmMain> w_;
+};
+
+TEST_F(EffectLists, TransitionClickEndsOnTheNewPicture)
+{
+    QListWidget* list = w_->Panels().Transition->StyleList;
+    ClickRow(list, 15);
+    EXPECT_FALSE(w_->Model().Editor.IsBusy);
+    EXPECT_FALSE(w_->PicDst->IsShowingFrame());
+    EXPECT_EQ(qGreen(CanvasMiddle()), 220) << "photo 2's still";
+    ClickRow(list, 15);
+    EXPECT_EQ(qRed(CanvasMiddle()), 220) << "and back to photo 1";
+}
+
+TEST_F(EffectLists, HeadlineEffectClickChoosesThePhotosEffect)
+{
+    AppModel& m = w_->Model();
+    ASSERT_EQ(m.Editor.CurrentPhoto, 1);
+    m.Photos.ImgHeadline[1] = QStringLiteral("标题");
+    const int64_t start = clock_.NowMs();
+    ClickRow(w_->Panels().Headline->FontList, 3);
+    EXPECT_EQ(m.Photos.HeadDynamicStyle[1], 3);
+    EXPECT_EQ(clock_.NowMs() - start, 900) << "the shake played on the animation clock";
+    EXPECT_FALSE(m.Editor.IsBusy);
+    EXPECT_FALSE(w_->PicDst->IsShowingFrame());
+}
+
+TEST_F(EffectLists, DynamicLyricStylesShowTheHighlightButton)
+{
+    QListWidget* list = w_->Panels().Lyric->ListLyricStyle;
+    ClickRow(list, 2);
+    EXPECT_EQ(w_->Model().Settings.LyricStyle, 2);
+    EXPECT_FALSE(w_->Tools().Button(35)->isHidden());
+    EXPECT_TRUE(list->isEnabled());
+    ClickRow(list, 0);
+    EXPECT_EQ(w_->Model().Settings.LyricStyle, 0);
+    EXPECT_TRUE(w_->Tools().Button(35)->isHidden());
+}
+
+} // namespace
