@@ -2,13 +2,25 @@
 // What several benchmarks share: a meter of the longest gap between event-loop turns while work
 // runs on the window's thread, timing of work beside its floor, and a main with a Qt application
 // object.
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QGuiApplication>
 #include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <vector>
+
+// A picture as PNG file bytes (the encoded inputs of the texture and frame benchmarks).
+inline QByteArray PngBytes(const QImage& img)
+{
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "PNG");
+    return bytes;
+}
 
 // Counts the longest time between two turns of the event loop from Start() to Stop().
 class EventLoopGapMeter {

@@ -27,15 +27,6 @@ QImage Photo(QSize size)
     return img;
 }
 
-QByteArray Png(const QImage& img)
-{
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return bytes;
-}
-
 // The canvas widget as the device's window.
 class CanvasSink : public platform::FrameSink {
 public:
@@ -48,7 +39,7 @@ public:
 struct Engine {
     explicit Engine(QSize size, platform::FrameSink* sink = nullptr) : recorder(size)
     {
-        model.Pkg.RainbowTexture = Png(Photo(QSize(8, 8)));
+        model.Pkg.RainbowTexture = PngBytes(Photo(QSize(8, 8)));
         d3d::Adapter().RuntimeFiles = {};
         basDirect3D::InitDirect3D(model, sink ? *sink : recorder);
         basDirect3D::LoadPictureBoxTexture(model, Photo(size), 1);

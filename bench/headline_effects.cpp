@@ -22,15 +22,6 @@ const QSize Sizes[] = {QSize(700, 525), QSize(1024, 768)};
 // Nominal lengths of the nine effects (budgets and pauses), in list order.
 const int NominalMs[] = {900, 800, 900, 900, 900, 870, 877, 1000, 920};
 
-QByteArray Png(const QImage& img)
-{
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return bytes;
-}
-
 // A clock whose waits return at once: only the frames' own work takes time.
 class InstantClock : public platform::FrameClock {
 public:
@@ -53,7 +44,7 @@ struct Stage {
     explicit Stage(QSize size) : canvas(size)
     {
         d3d::Adapter().RuntimeFiles = {};
-        model.Pkg.RainbowTexture = Png(QImage(8, 8, QImage::Format_RGB32));
+        model.Pkg.RainbowTexture = PngBytes(QImage(8, 8, QImage::Format_RGB32));
         basDirect3D::InitDirect3D(model, canvas);
         QImage photo(size, QImage::Format_RGB32);
         for (int y = 0; y < size.height(); ++y)
