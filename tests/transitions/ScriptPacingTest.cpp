@@ -115,3 +115,35 @@ TEST(FocusZoomInsets, PhasesMirrorAtEverySize)
 }
 
 } // namespace
+
+namespace {
+
+// Steps and pitches that depend on the sizes: horizontal slides move 4 px on screens wider than
+// 1920 px (vertical ones always 2), blinds widen their pitch above a 960 px preview.
+TEST(ScriptSteps, FrameCountsFollowScreenAndPreviewWidth)
+{
+    struct {
+        const char* name;
+        int variant;
+        int width, screen;
+        size_t frames;
+    } rows[] = {
+        {"SlideIn", 0, 96, 1920, 49},  {"SlideIn", 0, 96, 1921, 25},  {"SlideIn", 1, 96, 2560, 37},
+        {"SlideIn", 2, 96, 2560, 25},  {"SlideIn", 3, 96, 2560, 37},  {"DiagonalSlideIn", 0, 96, 2560, 25},
+        {"DiagonalSlideIn", 1, 96, 2560, 49}, {"DiagonalSlideIn", 2, 96, 2560, 25},
+        {"DiagonalSlideIn", 3, 96, 2560, 49}, {"PushPull", 0, 96, 2560, 25}, {"PushPull", 1, 96, 2560, 37},
+        {"PushPull", 2, 96, 2560, 25}, {"Alternate", 0, 96, 2560, 26}, {"Alternate", 1, 96, 2560, 38},
+        {"Blinds", 0, 960, 2560, 12},  {"Blinds", 1, 960, 2560, 16},  {"Blinds", 0, 961, 1024, 24},
+        {"Blinds", 1, 961, 1024, 32},
+    };
+    const std::vector<ScriptCase> cases = AllScriptCases();
+    for (const auto& r : rows) {
+        const auto it = std::find_if(cases.begin(), cases.end(),
+                                     [&](const ScriptCase& c) { return c.name == r.name && c.variant == r.variant; });
+        ASSERT_NE(it, cases.end());
+        const ScriptRecorder rec = Record(*it, {r.width, 72, r.screen});
+        EXPECT_EQ(rec.frames.size(), r.frames) << r.name << r.variant << " at " << r.width << " on " << r.screen;
+    }
+}
+
+} // namespace
