@@ -42,8 +42,8 @@ void PlayCurtain(const TransGeometry& g, double extent, bool backwards, DrawLine
     const int P = CurtainPitch(g);
     const int top = Round(extent / P);
     const double denominator = static_cast<double>(P) * P + extent;
-    out.RenderStill();
     out.StartPhase(g.durationMs);
+    out.RenderStill();
     int n = 0;
     for (int i = backwards ? top : -P; backwards ? i >= -P : i <= top; i += backwards ? -d : d) {
         for (int j = 1; j <= P + 1; ++j)
@@ -62,8 +62,8 @@ void PlayBlinds(const TransGeometry& g, int orientation, TransSink& out)
     const bool wide = g.width > 960;
     const int pitch = orientation == 0 ? (wide ? 24 : 12) : (wide ? 32 : 16);
     const BandAxis axis{orientation != 0, g.width, g.height};
-    out.RenderStill();
     out.StartPhase(g.durationMs);
+    out.RenderStill();
     for (int i = 0; i < pitch; ++i) {
         for (int q = i; q <= axis.Extent(); q += pitch)
             out.Picture(axis.Reveal(static_cast<float>(q), 1));
@@ -136,8 +136,8 @@ void PlayScale(const TransGeometry& g, int grow, TransSink& out)
         return;
     const int W = g.width;
     if (grow == 1) {
-        out.RenderStill();
         out.StartPhase(g.durationMs);
+        out.RenderStill();
         for (int w = 0; w <= W; w += 8) {
             out.Picture(Centred(g, 2, static_cast<float>(w), true));
             out.EndFrame(static_cast<double>(w) / W);
@@ -161,8 +161,8 @@ void PlayRectangle(const TransGeometry& g, int outward, TransSink& out)
     const int d = LineThickness(g);
     const int last = Round(W / 2.0);
     int m = outward == 1 ? last : 0;
-    out.RenderStill();
     out.StartPhase(g.durationMs);
+    out.RenderStill();
     for (int i = 0; i <= last; i += d) {
         const float mf = static_cast<float>(m), df = static_cast<float>(d);
         if (H / 2.0 - m >= 0) {
@@ -216,8 +216,8 @@ void PlayFancySquares(const TransGeometry& g, int cell, TransSink& out)
     const int e = std::max(1, cell);
     const BandAxis columns{true, g.width, g.height}, rows{false, g.width, g.height};
     const int last = Round((e - 1) / 2.0);
-    out.RenderStill();
     out.StartPhase(g.durationMs);
+    out.RenderStill();
     for (int i = 0; i <= last; ++i) {
         for (int first : {i, e - 1 - i}) {
             for (int x = first; x <= g.width; x += e) {
@@ -239,8 +239,8 @@ void PlayRandomLines(const TransGeometry& g, int columns, const Permutation& per
     // of the old picture when the extent is 1 more than a multiple of twice the step).
     const int count = (axis.Extent() + step - 1) / step;
     const std::vector<int32_t> order = permutation(0, count - 1);
-    out.RenderStill();
     out.StartPhase(g.durationMs);
+    out.RenderStill();
     const int drawn = std::min(count, static_cast<int>(order.size()));
     for (int k = 0; k < drawn; ++k) {
         const int q = order[static_cast<size_t>(k)] * step;

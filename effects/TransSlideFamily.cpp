@@ -26,8 +26,8 @@ void PlayScrollSoftWipe(const TransGeometry& g, int direction, TransSink& out)
     const int last = Round(static_cast<double>(axis.Extent()) / t);
     const int d = direction <= 1 ? 1 : -1;
     const int frames = last + 1;
-    out.RenderStill();
     out.StartPhase(g.durationMs);
+    out.RenderStill();
     for (int k = 0; k < frames; ++k) {
         const int e = (d > 0 ? k : last - k) * t;
         for (int m = 13; m >= 1; --m)
@@ -92,8 +92,8 @@ void PlayDiagonalSlideIn(const TransGeometry& g, int corner, TransSink& out)
     const float W = static_cast<float>(g.width), H = static_cast<float>(g.height);
     const float r = H / W;
     const int s = (corner == 0 || corner == 2) ? g.SlideStep() : 2;
-    out.RenderStill();
     out.StartPhase(g.durationMs);
+    out.RenderStill();
     for (int vi = 0; vi <= g.width; vi += s) {
         const float v = static_cast<float>(vi);
         const float h = v * r;
@@ -118,8 +118,8 @@ void PlaySlideIn(const TransGeometry& g, int edge, TransSink& out)
     const int s = axis.columns ? g.SlideStep() : 2;
     const int e = axis.Extent();
     const float ef = static_cast<float>(e);
-    out.RenderStill();
     out.StartPhase(g.durationMs);
+    out.RenderStill();
     for (int vi = 0; vi <= e; vi += s) {
         const float v = static_cast<float>(vi);
         if (edge <= 1)
