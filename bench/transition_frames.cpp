@@ -2,7 +2,8 @@
 // lines transitions on the software device: every frame drawn and presented back to back (the
 // clock is a manual one, so the pacing waits cost nothing), with a photo frame chosen so that the
 // "with frame" draws do their work. A transition stretches its animation when this time exceeds
-// its budget (1000 ms); "budget_ratio" is the time over the budget.
+// its budget (1000 ms); "budget_ratio" is the wall time over the budget, "cpu_budget_ratio" the
+// thread's CPU time over it (less sensitive to other work on a shared machine).
 #include "BenchSupport.h"
 #include "effects/TransitionTable.h"
 #include "effects/basDirect3D.h"
@@ -15,8 +16,16 @@
 #include <QImage>
 #include <QPainter>
 #include <chrono>
+#include <ctime>
 
 namespace {
+
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 QByteArray Png(const QImage& img)
 {
@@ -91,12 +100,14 @@ void BM_TransitionFrames(benchmark::State& state, Row row, QSize size)
     TransitionCall call{model, canvas, newPhoto};
     call.FourWay = call.TwoWay = row.counter;
     call.CellSize = static_cast<int>(std::lround(size.width() / 20.0));
-    double ms = 0;
+    double ms = 0, cpuMs = 0;
     int frames = 0;
     for (auto _ : state) {
         canvas.ClearFrames();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuMs();
         PlayTransition(row.listIndex, call);
+        cpuMs = ThreadCpuMs() - cpuStart;
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         frames = canvas.PresentCount();
         state.SetIterationTime(ms / 1000.0);
@@ -104,6 +115,7 @@ void BM_TransitionFrames(benchmark::State& state, Row row, QSize size)
     state.counters["frames"] = frames;
     state.counters["ms_per_frame"] = frames ? ms / frames : 0;
     state.counters["budget_ratio"] = ms / model.Editor.TransitionDuration;
+    state.counters["cpu_budget_ratio"] = cpuMs / model.Editor.TransitionDuration;
     basDirect3D::ReleaseDirect3D(model);
 }
 
