@@ -171,6 +171,10 @@ FrmMain::FrmMain(const QString& appDir, QWidget* parent)
         if (QWidget* grabber = QWidget::mouseGrabber())
             grabber->releaseMouse();
     };
+    guide.PhotoShapeCentre = [this] {
+        const PhotoShape& shape = model_.Editor.ShapePhotoPos;
+        return PicDst->mapToGlobal(QPointF(shape.Left + shape.Width / 2, shape.Top + shape.Height / 2).toPoint());
+    };
     guides_ = std::make_unique<Guides>(model_, desktopCursor_, guide);
 }
 

@@ -34,7 +34,13 @@ void Guides::MoveCursorToControl(QWidget* control)
 {
     if (!control || aborted_)
         return;
-    const QPoint target = control->mapToGlobal(control->rect().center());
+    MoveCursorToPoint(control->mapToGlobal(control->rect().center()));
+}
+
+void Guides::MoveCursorToPoint(QPoint target)
+{
+    if (aborted_)
+        return;
     for (const QPoint& p : GlidePath(mover_->Pos(), target)) {
         if (aborted_)
             return;
@@ -119,7 +125,8 @@ void Guides::Run(Demo demo)
             combo->setCurrentIndex(1);
         if (model_.Photos.NowI > 0) {
             Wait(500);
-            Glide(QStringLiteral("ShapePhotoPos"));
+            if (!aborted_ && hooks_.PhotoShapeCentre)
+                MoveCursorToPoint(hooks_.PhotoShapeCentre());
         }
         break;
     }

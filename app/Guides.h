@@ -21,6 +21,8 @@ public:
         std::function<void(int index)> PressPanelButton;
         std::function<QWidget*(const QString& name)> Find;  // a control by its name (PicBtn20, TxtCaption, ...)
         std::function<void()> ReleaseCapture;
+        // The centre of the photo's shape on the canvas in screen coordinates (scale mode 1).
+        std::function<QPoint()> PhotoShapeCentre;
     };
 
     Guides(AppModel& model, CursorMover& mover, Hooks hooks);
@@ -33,6 +35,7 @@ public:
 
     // FrmMain.MoveCursorToControl: glides to the control's centre. Nothing for a missing control.
     void MoveCursorToControl(QWidget* control);
+    void MoveCursorToPoint(QPoint target);
     // One demo of the guide menu. Nothing while busy or while another demo runs.
     void Run(Demo demo);
     bool IsRunning() const { return running_; }

@@ -371,3 +371,21 @@ TEST_F(Window, AHighlightChangeReThemesOnTheNextFourthTick)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Window, ThePhotoPositionDemoEndsOnThePhotosShape)
+{
+    w_->show();
+    w_->RunMenuItem("mnuHowToPhotoPos"); // no photos: the fit mode changes, no glide to a shape
+    EXPECT_EQ(M().Settings.ImgDrawScale, 1);
+    const QPoint onCombo = cursor_.pos;
+    w_->AddPhotoPaths(MakePictures({"small.png"}));
+    w_->RunMenuItem("mnuHowToPhotoPos");
+    const PhotoShape& shape = M().Editor.ShapePhotoPos;
+    ASSERT_GT(shape.Width, 0);
+    EXPECT_EQ(cursor_.pos, w_->PicDst->mapToGlobal(QPointF(shape.Left + shape.Width / 2, shape.Top + shape.Height / 2).toPoint()));
+    EXPECT_NE(cursor_.pos, onCombo);
+}
+
+} // namespace
