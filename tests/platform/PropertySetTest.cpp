@@ -262,7 +262,11 @@ TEST(PropertySet, LatinOneKeysAndOddTextsAreWrittenAsTheirQStrings)
     const struct {
         const char* name;
         QString text;
-    } cases[] = {{"ascii", "NowI"}, {"latin-1", QString::fromLatin1("caf\xE9")}, {"lone surrogate", lone}, {"empty", ""}};
+    } cases[] = {{"ascii", "NowI"},
+                 {"latin-1", QString::fromLatin1("caf\xE9")},
+                 {"lone surrogate", lone},
+                 {"byte order mark first", QString(QChar(0xFEFF)) + QStringLiteral("图")},
+                 {"empty", ""}};
     for (const auto& c : cases) {
         const QByteArray latin1 = c.text.toLatin1();
         PropertySet viaString;
