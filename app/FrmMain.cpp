@@ -346,8 +346,8 @@ bool FrmMain::Form_Load()
     }
 
     env.AppDir = appDir;
-    env.IsWow64 = false;
-    env.SystemDir = platform::SharedLibraryFolder();
+    DetectWow64();
+    GetSystemFolder();
     env.D3dxDllPath = env.AppDir + "d3dx9_42.dll";
     env.ProgramFile = QCoreApplication::applicationFilePath();
 

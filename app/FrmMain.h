@@ -224,6 +224,10 @@ private:
     void MoveSongs(int direction);
     void AfterPhotosCleared();
     void ConnectEffectLists();
+    // IsWow64: a 32-bit process on a 64-bit system; never here.
+    void DetectWow64();
+    // SystemDir: the folder of the system's shared libraries, ending with "/".
+    void GetSystemFolder();
 
     QString requestedAppDir_;
     AppModel model_;

@@ -8,6 +8,8 @@
 #include "app/panels/PanelLyric.h"
 #include "app/panels/PanelTransition.h"
 
+#include "platform/SystemFolder.h"
+
 #include <QLabel>
 #include <QListWidget>
 
@@ -53,4 +55,14 @@ void FrmMain::ConnectEffectLists()
     connect(panels_.Transition->StyleList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         effectDrivers_->StyleList_Click(panels_.Transition->StyleList->row(item));
     });
+}
+
+void FrmMain::DetectWow64()
+{
+    model_.Env.IsWow64 = false;
+}
+
+void FrmMain::GetSystemFolder()
+{
+    model_.Env.SystemDir = platform::SystemFolderFrom(platform::SharedLibraryFolder(), platform::FallbackLibraryFolder());
 }

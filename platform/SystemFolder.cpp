@@ -15,4 +15,22 @@ QString SharedLibraryFolder()
     return folder.isEmpty() ? QString() : folder + "/";
 }
 
+QString SystemFolderFrom(const QString& first, const QString& fallback)
+{
+    QString dir = first.size() < 4 ? fallback : first;
+    while (!dir.isEmpty() && dir.back().isSpace())
+        dir.chop(1);
+    if (!dir.endsWith('/'))
+        dir += '/';
+    return dir;
+}
+
+QString FallbackLibraryFolder()
+{
+    for (const char* candidate : {"/usr/lib/", "/lib/"})
+        if (QFileInfo(QString::fromLatin1(candidate)).isDir())
+            return QString::fromLatin1(candidate);
+    return QStringLiteral("/");
+}
+
 } // namespace platform
