@@ -35,6 +35,7 @@ PanelLyric::PanelLyric(MainContext& context, PanelHost& host, QWidget* parent)
     auto* styleRow = new QHBoxLayout;
     AddToolButton(40, styleRow);
     Label1_7 = new QLabel(QStringLiteral("动态字体设置："), this);
+    Label1_7->setObjectName(QStringLiteral("Label1_7"));
     styleRow->addWidget(Label1_7);
     PicBtn35 = AddToolButton(35, styleRow);
     styleRow->addStretch(1);
@@ -75,6 +76,12 @@ void PanelLyric::RefreshLyricList()
     LoadingGuard loading(ctx_.Model().Editor);
     ListLyricFile->clear();
     ListLyricFile->addItems(files);
+}
+
+void PanelLyric::showEvent(QShowEvent* event)
+{
+    RefreshLyricList();
+    PanelBase::showEvent(event);
 }
 
 void PanelLyric::RescanAndShow()

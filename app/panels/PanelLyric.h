@@ -29,6 +29,10 @@ public:
     void ChooseLyricFolder();
     void EditLyricStyle();
 
+protected:
+    // Songs added or removed on the music panel change the lyric files: shown afresh on opening.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void RescanAndShow();
 

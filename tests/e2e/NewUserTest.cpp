@@ -9,15 +9,20 @@
 #include "app/ProgramFolder.h"
 #include "app/ToolBar.h"
 #include "app/panels/PanelCaption.h"
+#include "app/panels/PanelHeadline.h"
+#include "app/panels/PanelTransition.h"
 #include "app/panels/PanelMusic.h"
 #include "app/panels/PanelPhotos.h"
 #include "app/panels/PanelScreen.h"
 #include "builder/BuilderFixture.h"
+#include "effects/basDirect3D.h"
+#include "platform/FrameClock.h"
 #include "project/Scramble.h"
 
 #include <QApplication>
 #include <QDataStream>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -119,6 +124,9 @@ protected:
 
 TEST_F(NewUser, FromPhotosToABuiltScreensaver)
 {
+    // The effect previews pace their frames by this clock: time passes only by their waits.
+    platform::ManualFrameClock clock;
+    platform::ScopedFrameClock useClock(clock);
     Open();
     ASSERT_EQ(M().Photos.NowI, 0);
     const QImage empty = Canvas();
@@ -153,6 +161,34 @@ TEST_F(NewUser, FromPhotosToABuiltScreensaver)
     Mouse(QEvent::MouseButtonRelease, grab - QPointF(10, 8), Qt::NoButton);
     EXPECT_LT(M().Photos.CapPosX[1], capX);
     EXPECT_GT(Differ(captioned, Canvas()), 20);
+
+    // A headline and its effect, played on the device over the photo.
+    ASSERT_TRUE(M().D3D.IsD3DReady);
+    Click(5);
+    QTest::keyClicks(w_->Panels().Headline->TxtHeadline, "Summer");
+    EXPECT_EQ(M().Photos.ImgHeadline[1], "Summer");
+    QListWidget* effects = w_->Panels().Headline->FontList;
+    int64_t before = clock.NowMs();
+    QTest::mouseClick(effects->viewport(), Qt::LeftButton, {}, effects->visualItemRect(effects->item(1)).center());
+    EXPECT_EQ(M().Photos.HeadDynamicStyle[1], 1);
+    EXPECT_GT(clock.NowMs() - before, 0); // frames were paced
+    QImage played = basDirect3D::ScreenContent(M());
+    ASSERT_FALSE(played.isNull());
+    EXPECT_EQ(QColor(played.pixel(4, 4)), QColor(220, 30, 30));
+    EXPECT_FALSE(M().Editor.IsBusy);
+
+    // A transition chosen: it plays from the photo shown to the next one.
+    Click(6);
+    QListWidget* transitions = w_->Panels().Transition->StyleList;
+    const int fade = 15;
+    before = clock.NowMs();
+    QTest::mouseClick(transitions->viewport(), Qt::LeftButton, {},
+                      transitions->visualItemRect(transitions->item(fade)).center());
+    EXPECT_GT(clock.NowMs() - before, 0);
+    played = basDirect3D::ScreenContent(M());
+    ASSERT_FALSE(played.isNull());
+    EXPECT_EQ(QColor(played.pixel(4, 4)), QColor(30, 200, 30));
+    EXPECT_FALSE(M().Editor.IsBusy);
 
     // Two songs.
     WriteWav(root_ + "song1.wav", 3);

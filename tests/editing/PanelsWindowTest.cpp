@@ -9,15 +9,18 @@
 #include "app/PreviewCanvas.h"
 #include "app/ProgramFolder.h"
 #include "app/ToolBar.h"
+#include "audio/LyricFiles.h"
 #include "app/panels/PanelCaption.h"
 #include "app/panels/PanelHeadline.h"
 #include "app/panels/PanelInfo.h"
+#include "app/panels/PanelLyric.h"
 #include "app/panels/PanelPhotos.h"
 #include "app/panels/PanelScreen.h"
 #include "app/panels/PanelTitles.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
@@ -261,6 +264,37 @@ TEST_F(PanelsWindow, IconChooserAndTitlePictures)
     Click(50);
     EXPECT_TRUE(requests_.last().IconMode);
     EXPECT_FALSE(M().Editor.UseCustomIcon);
+}
+
+TEST_F(PanelsWindow, AnEffectNumberOutsideTheListSelectsNothing)
+{
+    AddTwoPhotos();
+    QListWidget* effects = w_->Panels().Headline->FontList;
+    for (int effect : {-1, 99, 3}) {
+        M().Photos.HeadDynamicStyle[1] = effect;
+        w_->LoadPhotoTextSettings();
+        EXPECT_EQ(effects->currentRow(), effect == 3 ? 3 : -1) << effect;
+        EXPECT_EQ(M().Photos.HeadDynamicStyle[1], effect) << effect; // the stored value is left alone
+    }
+}
+
+TEST_F(PanelsWindow, LyricFilesOfAddedSongsShowWhenTheLyricPanelOpens)
+{
+    QFile song(root_ + "tune.wav");
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+    song.close();
+    QFile lyric(root_ + "tune.lrc");
+    ASSERT_TRUE(lyric.open(QIODevice::WriteOnly));
+    lyric.write("[00:01.00]la\n");
+    lyric.close();
+    M().Songs.MusicList << root_ + "tune.wav";
+    M().Songs.NowM = 1;
+    RescanLyricFiles(M());
+    ASSERT_EQ(M().Songs.ListLyricFile.size(), 1);
+    w_->show();
+    Click(7);
+    EXPECT_EQ(w_->Panels().Lyric->ListLyricFile->count(), 1);
+    EXPECT_EQ(w_->Panels().Lyric->ListLyricFile->item(0)->text(), root_ + "tune.lrc");
 }
 
 } // namespace
