@@ -207,7 +207,7 @@ LegacyReadResult LoadLegacySettingsFile(AppModel& m, const QString& path)
         return LegacyReadResult::Refused;
     RecordFile file(handle);
 
-    m.Editor.IsLoading = true;
+    LoadingGuard loading(m.Editor); // a load inside another keeps the outer flag
     LegacyReader r(file);
     ProjectSettings& s = m.Settings;
 
@@ -230,7 +230,6 @@ LegacyReadResult LoadLegacySettingsFile(AppModel& m, const QString& path)
         r.Flag(flags, 20, s.EnableExport);
     if (r.Stopped() && !r.Applied()) {
         // Its very first records do not read: not a record file at all.
-        m.Editor.IsLoading = false;
         return LegacyReadResult::Refused;
     }
 
@@ -333,6 +332,5 @@ LegacyReadResult LoadLegacySettingsFile(AppModel& m, const QString& path)
 
     if (r.Stopped())
         return LegacyReadResult::Partial;
-    m.Editor.IsLoading = false;
     return LegacyReadResult::Complete;
 }

@@ -171,7 +171,7 @@ SettingsControlValues SettingsToControlValues(const AppModel& m)
 
 void ApplySettingsToControls(AppModel& m, ProjectFilesHost& host)
 {
-    m.Editor.IsLoading = true;
+    LoadingGuard loading(m.Editor); // a load inside another keeps the outer flag
     const SettingsControlValues values = SettingsToControlValues(m);
     // The model's mirrors of the boxes take what the boxes now show.
     m.Settings.TxtTime = values.TxtTime;
@@ -196,5 +196,4 @@ void ApplySettingsToControls(AppModel& m, ProjectFilesHost& host)
         host.ShowCustomFrameControls(customFrame);
         m.Frames.LastFrameIndex = -2;
     }
-    m.Editor.IsLoading = false;
 }

@@ -95,8 +95,9 @@ void OpenProject(AppModel& m, platform::Prompter& prompter, ProjectFilesHost& ho
         return;
     const QString path = chosen.first();
 
-    m.Editor.IsLoading = true;
-    m.Editor.EnableListClick = false;
+    // Held until the thumbnails are built; nested loads never clear them.
+    LoadingGuard loading(m.Editor);
+    ListClickPause pause(m.Editor);
     m.Editor.IsSilentClear = true;
     host.ClearPhotos();
     host.ClearMusic();
@@ -122,6 +123,4 @@ void OpenProject(AppModel& m, platform::Prompter& prompter, ProjectFilesHost& ho
         RemoveMissingFiles(m, prompter, host);
     ApplySettingsToControls(m, host);
     host.BuildThumbnails();
-    m.Editor.IsLoading = false;
-    m.Editor.EnableListClick = true;
 }

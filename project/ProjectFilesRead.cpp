@@ -353,7 +353,7 @@ bool ReadLists(AppModel& m, BagReader& reader, const TextStyle& styles, StagedLi
 
 bool LoadProjectFromBag(AppModel& m)
 {
-    m.Editor.IsLoading = true;
+    LoadingGuard loading(m.Editor); // a load inside another keeps the outer flag
     BagReader reader(m.PropBag);
 
     ProjectSettings settings = m.Settings;
@@ -387,7 +387,6 @@ bool LoadProjectFromBag(AppModel& m)
 
     if (reader.Failed()) {
         m.PropBag.Clear();
-        m.Editor.IsLoading = false;
         return false;
     }
 
@@ -412,7 +411,6 @@ bool LoadProjectFromBag(AppModel& m)
         m.Photos = std::move(lists.Photos);
     }
 
-    m.Editor.IsLoading = false;
     m.PropBag.Clear();
     return true;
 }

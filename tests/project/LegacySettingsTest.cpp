@@ -201,7 +201,7 @@ TEST_F(LegacyFile, StopsAtARecordThatIsNoNumberKeepingWhatCameBefore)
     EXPECT_EQ(m.Settings.BackGroundPicture, "/kept.jpg");
     EXPECT_EQ(m.Photos.NowI, 0);
     EXPECT_EQ(m.Songs.NowM, 0);
-    EXPECT_TRUE(m.Editor.IsLoading); // lowered by ApplySettingsToControls
+    EXPECT_FALSE(m.Editor.IsLoading); // a read that stops early does not leave the flag raised
 }
 
 TEST_F(LegacyFile, KeepsTheListConsistentWhenAPhotoRecordStopsTheRead)
@@ -311,3 +311,23 @@ TEST(AnsiText, ReplacesBytesThatAreNoCp936)
 }
 
 } // namespace
+
+TEST_F(LegacyFile, LeavesTheLoadingFlagAsItFoundIt)
+{
+    auto partial = ListFile(0, 1, 2);
+    partial[7] = "rot";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        LegacyReadResult result;
+    } rows[] = {
+        {"complete", Records(ListFile(0, 0, 0)), LegacyReadResult::Complete},
+        {"partial", Records(partial), LegacyReadResult::Partial},
+    };
+    for (const auto& r : rows)
+        for (const bool outer : {false, true}) {
+            m.Editor.IsLoading = outer; // an outer load (opening a project) holds the flag
+            EXPECT_EQ(Load(r.bytes), r.result) << r.name;
+            EXPECT_EQ(m.Editor.IsLoading, outer) << r.name << " outer " << outer;
+        }
+}

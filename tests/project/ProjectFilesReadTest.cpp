@@ -241,6 +241,17 @@ TEST(ProjectReader, RefusesAnEmptySetWithoutChangingTheSettings)
     ExpectUnchanged(before, t);
 }
 
+TEST(ProjectReader, ARefusedSetInsideAnOuterLoadKeepsTheOuterLoadingFlag)
+{
+    AppModel t = CustomisedTarget();
+    t.Editor.IsLoading = true; // opening a project holds it around the reader
+    EXPECT_FALSE(LoadProjectFromBag(t));
+    EXPECT_TRUE(t.Editor.IsLoading);
+    t.Editor.IsLoading = false;
+    EXPECT_FALSE(LoadProjectFromBag(t));
+    EXPECT_FALSE(t.Editor.IsLoading);
+}
+
 // Every key the reader requires, for the project stored by SavedProject.
 std::vector<std::string> RequiredKeys()
 {
