@@ -27,8 +27,7 @@ void MainEffectHost::RefreshCanvas() { canvas_.repaint(); }
 void MainEffectHost::SetAutoRedraw(bool on)
 {
     // Off: the device's frames show as they are presented. On: the canvas's own picture again.
-    if (on)
-        canvas_.ShowComposition();
+    canvas_.SetAutoRedraw(on);
 }
 
 void MainEffectHost::ShowStill(const QImage& picture)

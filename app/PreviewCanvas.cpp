@@ -34,7 +34,15 @@ void PreviewCanvas::DrawPreview(AppModel& model, const QString& file)
     if (surfaces_.PicDst.isNull())
         SetCanvasSize(size());
     ::DrawPreview(model, surfaces_, file);
-    ShowComposition();
+    if (autoRedraw_)
+        ShowComposition();
+}
+
+void PreviewCanvas::SetAutoRedraw(bool on)
+{
+    autoRedraw_ = on;
+    if (on)
+        ShowComposition();
 }
 
 void PreviewCanvas::ShowFrame(const QImage& frame)

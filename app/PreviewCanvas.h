@@ -28,6 +28,10 @@ public:
     void ShowFrame(const QImage& frame);
     // Back to the slide composition (what PicDst holds).
     void ShowComposition();
+    // PicDst.AutoRedraw: off while a preview draws on the canvas; a composition redrawn meanwhile
+    // (typing in a text box) waits under the frames instead of showing between them. On shows
+    // the composition again.
+    void SetAutoRedraw(bool on);
     // An empty canvas (no photo).
     void Clear();
 
@@ -59,5 +63,6 @@ private:
     SlidePreviewSurfaces surfaces_;
     QImage frame_;
     bool showingFrame_ = false;
+    bool autoRedraw_ = true;
     QRectF textShape_;
 };

@@ -61,6 +61,24 @@ TEST_F(EffectLists, TransitionClickEndsOnTheNewPicture)
     EXPECT_EQ(qRed(CanvasMiddle()), 220) << "and back to photo 1";
 }
 
+TEST_F(EffectLists, TypingDuringATransitionLeavesTheFramesShowing)
+{
+    int pumps = 0;
+    bool framesAfterRedraw = false;
+    clock_.OnPump = [&] {
+        if (++pumps == 10) { // the slide preview redrawn mid-way, as a typed character does
+            w_->DrawCurrentPreview();
+            framesAfterRedraw = w_->PicDst->IsShowingFrame();
+        }
+    };
+    ClickRow(w_->Panels().Transition->StyleList, 15);
+    clock_.OnPump = nullptr;
+    ASSERT_GE(pumps, 10) << "the transition pumps events per frame";
+    EXPECT_TRUE(framesAfterRedraw);
+    EXPECT_FALSE(w_->PicDst->IsShowingFrame()) << "the still shows at the end";
+    EXPECT_EQ(qGreen(CanvasMiddle()), 220);
+}
+
 TEST_F(EffectLists, HeadlineEffectClickChoosesThePhotosEffect)
 {
     AppModel& m = w_->Model();
