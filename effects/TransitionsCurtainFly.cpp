@@ -1,12 +1,289 @@
-// Placeholder bodies until this family of transitions is built: each plays nothing, so the
-// driver shows the new picture's still at once. The file is replaced by the family's own.
+// Falling curtain, rotating squares, strip curtain and rotate-and-fly.
+#include "effects/TransitionFrame.h"
+#include "effects/TransitionsCurtainFly.h"
 #include "effects/basTransitionD3D.h"
+
+#include <array>
+#include <vector>
+
+namespace transframe {
+
+FallingBands::FallingBands(int height, int bandHeight)
+    : height_(height), bandHeight_(bandHeight), falling_(std::min(height / bandHeight, Round(double(height) / bandHeight)))
+{
+    for (int i = 1; i <= falling_; ++i)
+        bands_.push_back({height - i * bandHeight, 1, 0.0f});
+}
+
+void FallingBands::Fall(int y)
+{
+    const int released = std::min(y / bandHeight_, falling_);
+    for (int i = 0; i < released; ++i) {
+        Band& b = bands_[static_cast<size_t>(i)];
+        b.speed += 0.8f;
+        b.offset = Round(static_cast<float>(b.offset) + b.speed);
+    }
+}
+
+bool FallingBands::AllOut() const
+{
+    return std::all_of(bands_.begin(), bands_.end(), [&](const Band& b) { return b.top + b.offset >= height_; });
+}
+
+int FallingCurtainLastY(int height, int stepY)
+{
+    const int step = 2 * stepY;
+    const int partEnd = Round(1.65 * height);
+    FallingBands bands(height, 6 * stepY);
+    for (int y = 0;; y += step) {
+        bands.Fall(y);
+        if (y + step > partEnd && y >= height && bands.AllOut())
+            return y;
+    }
+}
+
+float StripSqueeze(int width, int phase)
+{
+    const int n = phase <= 15 ? phase + 1 : 32 - phase;
+    return std::min(static_cast<float>(Round(n * width / 128.0)), width / 8.0f);
+}
+
+} // namespace transframe
 
 namespace basTransitionD3D {
 
-void TransFallingCurtain(AppModel&) {}
-void TransRotatingSquares(AppModel&, int) {}
-void TransRollCurtainStrips(AppModel&, int) {}
-void TransRotateFly(AppModel&, int) {}
+using namespace transframe;
+
+namespace {
+
+bool EmptyTarget(const AppModel& m) { return Width(m) < 1 || Height(m) < 1; }
+
+struct Point {
+    int x = 0, y = 0;
+};
+
+} // namespace
+
+void TransFallingCurtain(AppModel& model)
+{
+    StartPhase(model);
+    if (EmptyTarget(model))
+        return;
+    const int w = Width(model);
+    const int h = Height(model);
+    const int stepY = StepY(model);
+    const int bandHeight = 6 * stepY;
+    const int lastY = FallingCurtainLastY(h, stepY);
+    // On short pictures the last bands are still falling at 1.65 H: the curtain runs on until
+    // they have left, in the same budget.
+    const double span = std::max(1.65 * h, static_cast<double>(lastY));
+    const int budget = Budget(model) + 500;
+    FallingBands bands(h, bandHeight);
+    for (int y = 0; y <= lastY; y += 2 * stepY) {
+        bands.Fall(y);
+        Frame(model, budget, y / span, [&] {
+            Whole(model, 2);
+            if (y < h)
+                InPlace(model, 1, 0, 0, static_cast<float>(w), static_cast<float>(h - y), false);
+            for (const FallingBands::Band& b : bands.Bands()) {
+                if (b.speed > 0 && b.top + b.offset < h)
+                    Picture(model, 1, 0, static_cast<float>(b.top + b.offset), static_cast<float>(w),
+                            static_cast<float>(bandHeight), 0, static_cast<float>(b.top), static_cast<float>(w),
+                            static_cast<float>(bandHeight));
+            }
+            OverlayWhole(model);
+        });
+    }
+}
+
+void TransRotatingSquares(AppModel& model, int variant)
+{
+    StartPhase(model);
+    if (EmptyTarget(model))
+        return;
+    const int w = Width(model);
+    const int h = Height(model);
+    const int tw = Round(w / 4.0);
+    const int th = Round(h / 4.0);
+    // Home in tiles, start as tenths of a tile from the centre, along the spiral.
+    struct Entry {
+        int hx, hy, ax, ay;
+    };
+    std::array<Entry, 16> spiral{{{0, 0, -3, -3}, {1, 0, -1, -3}, {2, 0, 1, -3}, {3, 0, 3, -3},
+                                  {3, 1, 3, -1},  {3, 2, 3, 1},   {3, 3, 3, 3},  {2, 3, 1, 3},
+                                  {1, 3, -1, 3},  {0, 3, -3, 3},  {0, 2, -3, 1}, {0, 1, -2, 0},
+                                  {1, 1, -1, -1}, {2, 1, 0, -1},  {2, 2, 1, 0},  {1, 2, -1, 0}}};
+    if (variant == 1)
+        std::reverse(spiral.begin(), spiral.end());
+    std::array<Point, 16> home, start;
+    for (size_t k = 0; k < 16; ++k) {
+        home[k] = {spiral[k].hx * tw, spiral[k].hy * th};
+        start[k] = {Round(w / 2.0 + spiral[k].ax * tw / 10.0), Round(h / 2.0 + spiral[k].ay * th / 10.0)};
+    }
+    const auto tile = [&](size_t k) {
+        return Tile{static_cast<float>(home[k].x), static_cast<float>(home[k].y), static_cast<float>(tw),
+                    static_cast<float>(th)};
+    };
+    const auto drawToward = [&](size_t k, int which, float f) {
+        const float x = static_cast<float>(Round(start[k].x + (home[k].x - start[k].x) * f));
+        const float y = static_cast<float>(Round(start[k].y + (home[k].y - start[k].y) * f));
+        tile(k).Draw(model, which, x, y, f, f);
+    };
+    const auto inPlace = [&](size_t k) {
+        tile(k).Draw(model, 2, static_cast<float>(home[k].x), static_cast<float>(home[k].y), 1, 1);
+    };
+    const int budget = Budget(model) + 200;
+    for (int s = 1; s <= 19; ++s) {
+        Frame(model, budget, s / 19.0, [&] {
+            Whole(model, 1);
+            for (int k = 1; k <= 16; ++k) {
+                const int e = s - k;
+                const auto at = static_cast<size_t>(k - 1);
+                if (e >= 0 && e < 3) {
+                    if (variant == 1) {
+                        inPlace(at);
+                        drawToward(at, 1, 0.15f * static_cast<float>(3 - e));
+                    } else {
+                        drawToward(at, 2, 0.15f * static_cast<float>(e + 1));
+                    }
+                } else if (e == 3) {
+                    for (size_t j = 0; j <= at; ++j)
+                        inPlace(j);
+                }
+            }
+            OverlayWhole(model);
+        });
+    }
+}
+
+void TransRollCurtainStrips(AppModel& model, int variant)
+{
+    StartPhase(model);
+    if (EmptyTarget(model))
+        return;
+    const int w = Width(model);
+    const auto h = static_cast<float>(Height(model));
+    const float width = w / 8.0f;
+    std::array<int, 8> left{};
+    for (int i = 1; i <= 8; ++i)
+        left[static_cast<size_t>(i - 1)] = variant == 1 ? Round(w - i * (w / 8.0)) : Round((i - 1) * (w / 8.0));
+    basDirect3D::RenderStill(model);
+    const int budget = Budget(model);
+    for (int f = 1; f <= 81; ++f) {
+        Frame(model, budget, f / 81.0, [&] {
+            for (int i = 1; i <= 8; ++i) {
+                const int e = f - 6 * i;
+                const auto l = static_cast<float>(left[static_cast<size_t>(i - 1)]);
+                if ((e >= 0 && e <= 15) || (e >= 17 && e <= 32)) {
+                    // Clear exactly the pixels the strip covers (centres left of l + width), so that
+                    // a neighbour already turned keeps its edge.
+                    const d3d::RECT strip{static_cast<int32_t>(l), 0,
+                                          static_cast<int32_t>(std::ceil(l + width - 0.5f)), Height(model)};
+                    Clear(model, 0, &strip);
+                    const float q = StripSqueeze(w, e);
+                    Picture(model, e <= 15 ? 1 : 2, l + q / 2, 0, width - q, h, l, 0, width, h);
+                    basDirect3D::DrawFrameOverlay(model, l, 0, width, h);
+                } else if (e == 33) {
+                    InPlace(model, 2, l, 0, width, h, true);
+                }
+            }
+        });
+    }
+}
+
+void TransRotateFly(AppModel& model, int variant)
+{
+    StartPhase(model);
+    if (EmptyTarget(model))
+        return;
+    const int w = Width(model);
+    const int h = Height(model);
+    const int tw = Round(w / 4.0);
+    const int th = Round(h / 4.0);
+    // Home as halves of the picture plus tiles: x = cx W/2 + ox tw, y = cy H/2 + oy th.
+    struct Entry {
+        int cx, ox, cy, oy;
+    };
+    constexpr std::array<Entry, 16> homes{{{1, 1, 0, 0},
+                                           {1, 0, 0, 0},
+                                           {1, -1, 0, 0},
+                                           {0, 0, 0, 0},
+                                           {0, 0, 1, -1},
+                                           {0, 0, 1, 0},
+                                           {0, 0, 1, 1},
+                                           {1, -1, 1, 1},
+                                           {1, 0, 1, 1},
+                                           {1, 1, 1, 1},
+                                           {1, 1, 1, 0},
+                                           {1, 1, 1, -1},
+                                           {1, 0, 1, -1},
+                                           {1, -1, 1, -1},
+                                           {1, -1, 1, 0},
+                                           {1, 0, 1, 0}}};
+    std::array<Point, 16> home, circle;
+    for (size_t k = 0; k < 16; ++k) {
+        home[k] = {Round(homes[k].cx * w / 2.0 + homes[k].ox * tw), Round(homes[k].cy * h / 2.0 + homes[k].oy * th)};
+    }
+    const int r1 = Round(std::sqrt(std::pow(tw / 2.0, 2) + std::pow(th / 2.0, 2)));
+    const int r2 = Round(std::sqrt(std::pow(tw / 4.0, 2) + std::pow(th / 4.0, 2)));
+    float theta = 2.355f;
+    for (size_t k = 0; k < 12; ++k, theta += 0.525f)
+        circle[k] = {Round(r1 * std::sin(theta) + w / 2.0), Round(r1 * std::cos(theta) + h / 2.0)};
+    theta = 2.355f;
+    for (size_t k = 12; k < 16; ++k, theta += 1.575f)
+        circle[k] = {Round(r2 * std::sin(theta) + w / 2.0), Round(r2 * std::cos(theta) + h / 2.0)};
+    const auto tile = [&](size_t k) {
+        return Tile{static_cast<float>(home[k].x), static_cast<float>(home[k].y), static_cast<float>(tw),
+                    static_cast<float>(th)};
+    };
+
+    // Gathering on the circles, shrinking to a quarter.
+    for (int s = 1; s <= 20; ++s) {
+        Frame(model, 300, s / 20.0, [&] {
+            Whole(model, 2);
+            const float scale = static_cast<float>(40 - s) / 80;
+            for (size_t k = 0; k < 16; ++k) {
+                const float x = home[k].x + static_cast<float>((circle[k].x - home[k].x) * s) / 20;
+                const float y = home[k].y + static_cast<float>((circle[k].y - home[k].y) * s) / 20;
+                tile(k).Draw(model, 1, x, y, scale, scale);
+            }
+            OverlayWhole(model);
+        });
+    }
+    platform::Clock().WaitMs(300);
+
+    // Spiralling out while growing.
+    constexpr float low = 2.355f;
+    constexpr float high = 14.42f; // 8.14 + 6.28
+    const float steps = std::fabs(high - low) / 0.1f;
+    const int budget = Budget(model) - 300;
+    StartPhase(model);
+    int f = 0;
+    const auto frame = [&](float angle) {
+        ++f;
+        const float reach = static_cast<float>(f) / steps;
+        Frame(model, budget, reach, [&] {
+            Whole(model, 2);
+            const float scale = (2 * reach + 1) / 4;
+            for (size_t k = 0; k < 16; ++k) {
+                const bool outer = k < 12;
+                const int distance = Round(reach * (outer ? w : w - (r1 - r2)));
+                const float turn = outer ? static_cast<float>(k + 1) / 12 : static_cast<float>(k - 11) / 4;
+                const float alpha = angle + turn * 6.28f;
+                const float x = static_cast<float>(Round(circle[k].x + distance * std::cos(alpha)));
+                const float y = static_cast<float>(Round(circle[k].y + distance * std::sin(alpha)));
+                tile(k).Draw(model, 1, x, y, scale, scale);
+            }
+            OverlayWhole(model);
+        });
+    };
+    if (variant == 1) {
+        for (float angle = high; angle >= low; angle -= 0.1f)
+            frame(angle);
+    } else {
+        for (float angle = low; angle <= high; angle += 0.1f)
+            frame(angle);
+    }
+}
 
 } // namespace basTransitionD3D
