@@ -163,28 +163,36 @@ void TransRollCurtainStrips(AppModel& model, int variant)
         return;
     const int w = Width(model);
     const auto h = static_cast<float>(Height(model));
-    const float width = w / 8.0f;
-    std::array<int, 8> left{};
+    // Strip i spans from its rounded left edge to its neighbour's on the right (or the picture's
+    // edge), so that the strips tile the picture: strips of W / 8 from rounded edges overlapped by
+    // a pixel, and a strip's clearing blackened its finished neighbour's edge.
+    std::array<int, 8> left{}, right{};
     for (int i = 1; i <= 8; ++i)
         left[static_cast<size_t>(i - 1)] = variant == 1 ? Round(w - i * (w / 8.0)) : Round((i - 1) * (w / 8.0));
+    for (size_t i = 0; i < 8; ++i) {
+        if (variant == 1)
+            right[i] = i == 0 ? w : left[i - 1];
+        else
+            right[i] = i == 7 ? w : left[i + 1];
+    }
     basDirect3D::RenderStill(model);
     const int budget = Budget(model);
     for (int f = 1; f <= 81; ++f) {
         Frame(model, budget, f / 81.0, [&] {
             for (int i = 1; i <= 8; ++i) {
                 const int e = f - 6 * i;
-                const auto l = static_cast<float>(left[static_cast<size_t>(i - 1)]);
+                const int l = left[static_cast<size_t>(i - 1)];
+                const int r = right[static_cast<size_t>(i - 1)];
+                const auto fl = static_cast<float>(l);
+                const auto width = static_cast<float>(r - l);
                 if ((e >= 0 && e <= 15) || (e >= 17 && e <= 32)) {
-                    // Clear exactly the pixels the strip covers (centres left of l + width), so that
-                    // a neighbour already turned keeps its edge.
-                    const d3d::RECT strip{static_cast<int32_t>(l), 0,
-                                          static_cast<int32_t>(std::ceil(l + width - 0.5f)), Height(model)};
+                    const d3d::RECT strip{l, 0, r, Height(model)};
                     Clear(model, 0, &strip);
-                    const float q = StripSqueeze(w, e);
-                    Picture(model, e <= 15 ? 1 : 2, l + q / 2, 0, width - q, h, l, 0, width, h);
-                    basDirect3D::DrawFrameOverlay(model, l, 0, width, h);
+                    const float q = std::min(StripSqueeze(w, e), width);
+                    Picture(model, e <= 15 ? 1 : 2, fl + q / 2, 0, width - q, h, fl, 0, width, h);
+                    basDirect3D::DrawFrameOverlay(model, fl, 0, width, h);
                 } else if (e == 33) {
-                    InPlace(model, 2, l, 0, width, h, true);
+                    InPlace(model, 2, fl, 0, width, h, true);
                 }
             }
         });
