@@ -2,6 +2,7 @@
 // on a manual clock (its waits take no time), on the software device at canvas sizes. The time
 // per run against the transition's budget tells whether the frames fit: a ratio below 1 leaves
 // the pacing waits to fill the budget, above 1 the animation would stretch.
+#include "BenchPictures.h"
 #include "BenchSupport.h"
 #include "effects/TransitionTable.h"
 #include "effects/basDirect3D.h"
@@ -10,7 +11,6 @@
 #include "platform/SoftD3D.h"
 #include "project/model/AppModel.h"
 
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
 
@@ -33,24 +33,6 @@ const Row Rows[] = {
     {"RollCurtainStrips", 22, 0, 1000}, {"RotateFly", 8, 0, 1300},
 };
 
-QImage Photo(QSize size, int blue)
-{
-    QImage img(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            img.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, blue));
-    return img;
-}
-
-QByteArray Png(const QImage& img)
-{
-    QByteArray bytes;
-    QBuffer b(&bytes);
-    b.open(QIODevice::WriteOnly);
-    img.save(&b, "PNG");
-    return bytes;
-}
-
 void BM_Transition(benchmark::State& state)
 {
     const Row& row = Rows[state.range(0)];
@@ -59,11 +41,11 @@ void BM_Transition(benchmark::State& state)
     platform::ScopedFrameClock useClock(clock);
     platform::RecordingSink sink(size);
     AppModel model;
-    model.Pkg.RainbowTexture = Png(Photo(QSize(8, 8), 0));
+    model.Pkg.RainbowTexture = PngBytes(CodedPhoto(QSize(8, 8), 0));
     d3d::Adapter().RuntimeFiles = {};
     basDirect3D::InitDirect3D(model, sink);
-    const QImage oldPicture = Photo(size, 0);
-    const QImage newPicture = Photo(size, 255);
+    const QImage oldPicture = CodedPhoto(size, 0);
+    const QImage newPicture = CodedPhoto(size, 255);
     int presents = 0;
     double worstMs = 0;
     for (auto _ : state) {

@@ -21,6 +21,9 @@ inline int Budget(const AppModel& m) { return m.Editor.TransitionDuration; }
 inline int StepX(const AppModel& m) { return std::max(1, m.D3D.TransitionStepX); }
 inline int StepY(const AppModel& m) { return std::max(1, m.D3D.TransitionStepY); }
 
+// Nothing plays on a target without pixels.
+inline bool EmptyTarget(const AppModel& m) { return Width(m) < 1 || Height(m) < 1; }
+
 inline void StartPhase(AppModel& m) { m.D3D.TransitionStart = basDirect3D::timeGetTime(); }
 
 // One paced frame of the current phase. A progress past 1 (a last step rounded up) is held at 1
@@ -96,6 +99,18 @@ struct Tile {
         const Tile t = Inside(Width(m), Height(m));
         if (!t.Empty())
             Picture(m, which, x, y, t.sw * kx, t.sh * ky, t.sx, t.sy, t.sw, t.sh);
+    }
+};
+
+// The size of the tiles of an n x n grid over the target: round(W / n) x round(H / n).
+struct TileGrid {
+    int tw = 0, th = 0;
+
+    TileGrid(const AppModel& m, int n) : tw(Round(Width(m) / double(n))), th(Round(Height(m) / double(n))) {}
+    // The tile whose top-left corner is at (x, y) of the picture.
+    Tile At(int x, int y) const
+    {
+        return Tile{static_cast<float>(x), static_cast<float>(y), static_cast<float>(tw), static_cast<float>(th)};
     }
 };
 

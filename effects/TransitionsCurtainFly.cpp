@@ -56,8 +56,6 @@ using namespace transframe;
 
 namespace {
 
-bool EmptyTarget(const AppModel& m) { return Width(m) < 1 || Height(m) < 1; }
-
 struct Point {
     int x = 0, y = 0;
 };
@@ -103,8 +101,9 @@ void TransRotatingSquares(AppModel& model, int variant)
         return;
     const int w = Width(model);
     const int h = Height(model);
-    const int tw = Round(w / 4.0);
-    const int th = Round(h / 4.0);
+    const TileGrid grid(model, 4);
+    const int tw = grid.tw;
+    const int th = grid.th;
     // Home in tiles, start as tenths of a tile from the centre, along the spiral.
     struct Entry {
         int hx, hy, ax, ay;
@@ -120,10 +119,7 @@ void TransRotatingSquares(AppModel& model, int variant)
         home[k] = {spiral[k].hx * tw, spiral[k].hy * th};
         start[k] = {Round(w / 2.0 + spiral[k].ax * tw / 10.0), Round(h / 2.0 + spiral[k].ay * th / 10.0)};
     }
-    const auto tile = [&](size_t k) {
-        return Tile{static_cast<float>(home[k].x), static_cast<float>(home[k].y), static_cast<float>(tw),
-                    static_cast<float>(th)};
-    };
+    const auto tile = [&](size_t k) { return grid.At(home[k].x, home[k].y); };
     const auto drawToward = [&](size_t k, int which, float f) {
         const float x = static_cast<float>(Round(start[k].x + (home[k].x - start[k].x) * f));
         const float y = static_cast<float>(Round(start[k].y + (home[k].y - start[k].y) * f));
@@ -206,8 +202,9 @@ void TransRotateFly(AppModel& model, int variant)
         return;
     const int w = Width(model);
     const int h = Height(model);
-    const int tw = Round(w / 4.0);
-    const int th = Round(h / 4.0);
+    const TileGrid grid(model, 4);
+    const int tw = grid.tw;
+    const int th = grid.th;
     // Home as halves of the picture plus tiles: x = cx W/2 + ox tw, y = cy H/2 + oy th.
     struct Entry {
         int cx, ox, cy, oy;
@@ -240,10 +237,7 @@ void TransRotateFly(AppModel& model, int variant)
     theta = 2.355f;
     for (size_t k = 12; k < 16; ++k, theta += 1.575f)
         circle[k] = {Round(r2 * std::sin(theta) + w / 2.0), Round(r2 * std::cos(theta) + h / 2.0)};
-    const auto tile = [&](size_t k) {
-        return Tile{static_cast<float>(home[k].x), static_cast<float>(home[k].y), static_cast<float>(tw),
-                    static_cast<float>(th)};
-    };
+    const auto tile = [&](size_t k) { return grid.At(home[k].x, home[k].y); };
 
     // Gathering on the circles, shrinking to a quarter.
     for (int s = 1; s <= 20; ++s) {

@@ -38,8 +38,6 @@ struct Axis {
     }
 };
 
-bool EmptyTarget(const AppModel& m) { return Width(m) < 1 || Height(m) < 1; }
-
 } // namespace
 
 void TransRolling(AppModel& model, int direction)
@@ -166,8 +164,9 @@ void TransGatherScatter(AppModel& model, int variant)
         return;
     const int w = Width(model);
     const int h = Height(model);
-    const int tw = Round(w / 8.0);
-    const int th = Round(h / 8.0);
+    const TileGrid grid(model, 8);
+    const int tw = grid.tw;
+    const int th = grid.th;
     std::array<int, 64> outX{}, outY{}, homeX{}, homeY{};
     platform::VbRandom& rnd = platform::SharedRandom();
     rnd.Randomize(static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f);
@@ -204,9 +203,7 @@ void TransGatherScatter(AppModel& model, int variant)
             for (int k = 0; k < 64; ++k) {
                 const int px = gather ? along(outX[k], homeX[k], s) : along(homeX[k], outX[k], s);
                 const int py = gather ? along(outY[k], homeY[k], s) : along(homeY[k], outY[k], s);
-                const Tile tile{static_cast<float>(homeX[k]), static_cast<float>(homeY[k]), static_cast<float>(tw),
-                                static_cast<float>(th)};
-                tile.Draw(model, tiles, static_cast<float>(px), static_cast<float>(py), 1, 1);
+                grid.At(homeX[k], homeY[k]).Draw(model, tiles, static_cast<float>(px), static_cast<float>(py), 1, 1);
             }
             OverlayWhole(model);
         });

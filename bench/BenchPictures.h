@@ -1,0 +1,25 @@
+#pragma once
+// Pictures for the effect benchmarks: coordinate-coded photos and their PNG bytes.
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+
+inline QImage CodedPhoto(QSize size, int blue)
+{
+    QImage img(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb(x & 0xFF, y & 0xFF, blue);
+    }
+    return img;
+}
+
+inline QByteArray PngBytes(const QImage& img)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return bytes;
+}
