@@ -196,7 +196,14 @@ TEST_F(Window, ShortcutsRunTheirItems)
     QTest::keyClick(w_.get(), Qt::Key_B, Qt::ControlModifier);
     QTest::keyClick(w_.get(), Qt::Key_F1);
     EXPECT_EQ(calls_, (QStringList{"build", "help:"}));
+    QTest::keyClick(w_.get(), Qt::Key_P, Qt::ControlModifier); // preview: the builder wants two photos
+    EXPECT_EQ(prompter_.messages, QStringList{QStringLiteral("请首先添加至少两张图片到屏幕保护中")});
+    prompter_.messages.clear();
     AddPhotos(*w_, 2);
+    prompter_.answers = {platform::MsgResult::Cancel};
+    QTest::keyClick(w_.get(), Qt::Key_N, Qt::ControlModifier); // new: asks to save first
+    EXPECT_EQ(prompter_.messages, QStringList{M().Editor.SavePromptText});
+    EXPECT_EQ(M().Photos.NowI, 2);
     prompter_.saveAnswers = {};
     QTest::keyClick(w_.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(prompter_.saveDialogs, 1);
