@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <dlfcn.h>
 
 namespace d3d {
@@ -171,6 +172,28 @@ inline uint32_t Blend(uint32_t src, uint32_t dst)
     return 0xFF000000u | rb | (g << 8);
 }
 
+// A 1:1 row at full colour: runs of opaque texels are copied, transparent runs leave the target
+// (pictures are opaque, a photo frame mostly transparent), the rest is blended as usual.
+void CopyBlendRow(uint32_t* out, const uint32_t* in, int n)
+{
+    int c = 0;
+    while (c < n) {
+        const uint32_t a = in[c] >> 24;
+        int e = c + 1;
+        if (a == 255) {
+            while (e < n && (in[e] >> 24) == 255)
+                ++e;
+            std::memcpy(out + c, in + c, static_cast<size_t>(e - c) * sizeof(uint32_t));
+        } else if (a == 0) {
+            while (e < n && (in[e] >> 24) == 0)
+                ++e;
+        } else {
+            out[c] = Blend(in[c], out[c]);
+        }
+        c = e;
+    }
+}
+
 } // namespace
 
 void DrawSpriteQuad(QImage& target, const QImage& texture, const RECT& src, const D3DMATRIX& m, D3DCOLOR colour,
@@ -214,6 +237,10 @@ void DrawSpriteQuad(QImage& target, const QImage& texture, const RECT& src, cons
             if (!row0)
                 continue;
             const uint32_t* in = row0 + cols.front().Index0;
+            if (colour == 0xFFFFFFFFu && alphaBlend) {
+                CopyBlendRow(out, in, n);
+                continue;
+            }
             for (int c = 0; c < n; ++c) {
                 const uint32_t t = Modulate(in[c], colour);
                 out[c] = alphaBlend ? Blend(t, out[c]) : (t | 0xFF000000u);
