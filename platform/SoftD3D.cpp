@@ -228,6 +228,30 @@ void DrawSpriteQuad(QImage& target, const QImage& texture, const RECT& src, cons
     bool contiguous = !linearX && sx > 0 && cols.front().Index0 >= 0;
     for (int c = 1; contiguous && c < n; ++c)
         contiguous = cols[c].Index0 == cols.front().Index0 + c;
+    // Two rows sampled along x, with the source row each holds (-2: none yet).
+    thread_local std::vector<uint32_t> sampled[2];
+    int sampledRow[2] = {-2, -2};
+    int keep = -1;     // the slot the current destination row reads already
+    int rowBelow = -2; // the second source row the current destination row needs
+    const auto SampledRow = [&](int sourceRow, const uint32_t* in) -> const uint32_t* {
+        for (int k = 0; k < 2; ++k)
+            if (sampledRow[k] == sourceRow) {
+                keep = k;
+                return sampled[k].data();
+            }
+        // Never the slot this row reads already; else not the one holding the row below.
+        const int k = keep >= 0 ? 1 - keep : (sampledRow[0] == rowBelow ? 1 : 0);
+        keep = k;
+        std::vector<uint32_t>& buf = sampled[k];
+        buf.resize(static_cast<size_t>(n));
+        for (int c = 0; c < n; ++c) {
+            const AxisSample& cs = cols[c];
+            buf[static_cast<size_t>(c)] =
+                linearX ? Lerp2(Texel(in, cs.Index0), Texel(in, cs.Index1), cs.Weight1) : Texel(in, cs.Index0);
+        }
+        sampledRow[k] = sourceRow;
+        return buf.data();
+    };
     for (size_t r = 0; r < rows.size(); ++r) {
         auto* out = reinterpret_cast<uint32_t*>(target.scanLine(y0 + static_cast<int>(r))) + x0;
         const AxisSample& rs = rows[r];
@@ -247,23 +271,21 @@ void DrawSpriteQuad(QImage& target, const QImage& texture, const RECT& src, cons
             }
             continue;
         }
-        for (int c = 0; c < n; ++c) {
-            const AxisSample& cs = cols[c];
-            uint32_t t;
-            if (!linearX && !linearY) {
-                t = Texel(row0, cs.Index0);
-            } else {
-                const uint32_t top = linearX ? Lerp2(Texel(row0, cs.Index0), Texel(row0, cs.Index1), cs.Weight1)
-                                             : Texel(row0, cs.Index0);
-                if (linearY) {
-                    const uint32_t bottom = linearX ? Lerp2(Texel(row1, cs.Index0), Texel(row1, cs.Index1), cs.Weight1)
-                                                    : Texel(row1, cs.Index0);
-                    t = Lerp2(top, bottom, rs.Weight1);
-                } else {
-                    t = top;
-                }
+        if (!linearX && !linearY) {
+            for (int c = 0; c < n; ++c) {
+                const uint32_t t = Modulate(Texel(row0, cols[c].Index0), colour);
+                out[c] = alphaBlend ? Blend(t, out[c]) : (t | 0xFF000000u);
             }
-            t = Modulate(t, colour);
+            continue;
+        }
+        // Filtered: each source row is sampled along x once and kept for the next destination
+        // row, which mostly needs the same two rows; then the two are blended along y.
+        keep = -1;
+        rowBelow = linearY ? rs.Index1 : -2;
+        const uint32_t* top = SampledRow(rs.Index0, row0);
+        const uint32_t* bottom = linearY ? SampledRow(rs.Index1, row1) : top;
+        for (int c = 0; c < n; ++c) {
+            const uint32_t t = Modulate(linearY ? Lerp2(top[c], bottom[c], rs.Weight1) : top[c], colour);
             out[c] = alphaBlend ? Blend(t, out[c]) : (t | 0xFF000000u);
         }
     }

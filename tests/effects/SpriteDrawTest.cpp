@@ -2,6 +2,8 @@
 // (scale then translate), mirroring, colour modulation, alpha blending, the frame overlay.
 #include "EffectFixture.h"
 
+#include <cmath>
+
 using namespace fxtest;
 
 namespace {
@@ -88,6 +90,25 @@ TEST_F(SpriteDraws, ScaleTwoFiltersLinearlyBetweenTexels)
     EXPECT_EQ(qRed(Back().pixel(0, 0)), 10);
     EXPECT_EQ(qRed(Back().pixel(7, 0)), 13);
     EXPECT_EQ(Px(Back(), 8, 0), NotDrawn);
+}
+
+TEST_F(SpriteDraws, MirroredScaledDrawIsTheUprightOneFlipped)
+{
+    // Filtered along both axes: the mirrored draw must be the upright draw turned over, row for
+    // row and column for column (the rows run backwards through the source).
+    struct Row {
+        float W, H;
+        bool FlipX, FlipY;
+    } rows[] = {{40, -36, false, true}, {-40, 36, true, false}, {-40, -36, true, true}, {25, -30, false, true}};
+    for (const Row& r : rows) {
+        Device().Clear(0, nullptr, d3d::D3DCLEAR_TARGET, 0, 1, 0);
+        Draw(0, 0, std::fabs(r.W), std::fabs(r.H), 255, 3, 5, 17, 13);
+        const QImage upright = Back().copy(0, 0, static_cast<int>(std::fabs(r.W)), static_cast<int>(std::fabs(r.H)));
+        Device().Clear(0, nullptr, d3d::D3DCLEAR_TARGET, 0, 1, 0);
+        Draw(r.FlipX ? std::fabs(r.W) : 0, r.FlipY ? std::fabs(r.H) : 0, r.W, r.H, 255, 3, 5, 17, 13);
+        const QImage mirrored = Back().copy(upright.rect());
+        EXPECT_EQ(mirrored, upright.mirrored(r.FlipX, r.FlipY)) << r.W << " x " << r.H;
+    }
 }
 
 TEST_F(SpriteDraws, HalfScaleAveragesNeighbours)
