@@ -1,7 +1,5 @@
 #pragma once
-// Pictures for the effect benchmarks: coordinate-coded photos and their PNG bytes.
-#include <QBuffer>
-#include <QByteArray>
+// Coordinate-coded photos for the effect benchmarks (PngBytes of BenchSupport.h encodes them).
 #include <QImage>
 
 inline QImage CodedPhoto(QSize size, int blue)
@@ -13,13 +11,4 @@ inline QImage CodedPhoto(QSize size, int blue)
             line[x] = qRgb(x & 0xFF, y & 0xFF, blue);
     }
     return img;
-}
-
-inline QByteArray PngBytes(const QImage& img)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "PNG");
-    return bytes;
 }
