@@ -154,41 +154,60 @@ void PhotoSongLists::DrawFileIntoCell(const QString& file, int cell)
         painter.drawImage(target, picture);
 }
 
-void PhotoSongLists::ShiftCacheAfterRemoving(int n)
+void PhotoSongLists::ShiftCacheAfterRemoving(const std::vector<bool>& removed, int nowI)
 {
+    // One pass for the whole selection (a photo at a time renames every later file again): the
+    // survivors' cells keep their order at the front, the freed cells follow, photos that move
+    // below 101 are drawn from their files into free cells, the later files take their new numbers.
     ThumbCache& c = model_.Thumbs;
-    const int nowI = model_.Photos.NowI; // before the count goes down
     constexpr int Cells = ThumbCache::CellCount;
-    if (n > Cells) {
-        QFile::remove(ThumbnailFile(model_, n));
-        for (int k = n + 1; k <= nowI; ++k)
-            MoveFileOver(ThumbnailFile(model_, k), ThumbnailFile(model_, k - 1));
-        return;
+    auto isRemoved = [&](int o) { return o <= nowI && removed[static_cast<size_t>(o)]; };
+    struct Cell {
+        int X, Y;
+        bool Filled;
+    };
+    std::vector<Cell> kept, freed;
+    for (int o = 1; o <= Cells; ++o) {
+        const Cell cell{c.ThumbCellX[o], c.ThumbCellY[o], c.ThumbCellPhoto[o] != 0};
+        if (o <= nowI && !isRemoved(o))
+            kept.push_back(cell);
+        else
+            freed.push_back({cell.X, cell.Y, false});
     }
-    if (n < Cells) {
-        int last = Cells;
-        while (last > 2 && c.ThumbCellPhoto[last] == 0)
-            --last;
-        // A removed photo above every cached one keeps its own (empty) cell.
-        last = std::max(last, n);
-        for (int i = n; i < last; ++i) {
-            std::swap(c.ThumbCellPhoto[i], c.ThumbCellPhoto[i + 1]);
-            std::swap(c.ThumbCellX[i], c.ThumbCellX[i + 1]);
-            std::swap(c.ThumbCellY[i], c.ThumbCellY[i + 1]);
+    kept.insert(kept.end(), freed.begin(), freed.end());
+    for (int j = 1; j <= Cells; ++j) {
+        const Cell& cell = kept[static_cast<size_t>(j - 1)];
+        c.ThumbCellX[j] = cell.X;
+        c.ThumbCellY[j] = cell.Y;
+        c.ThumbCellPhoto[j] = cell.Filled ? j : 0;
+    }
+    for (int o = Cells + 1; o <= nowI; ++o)
+        if (isRemoved(o))
+            QFile::remove(ThumbnailFile(model_, o));
+    int gone = 0; // removed photos below o
+    std::vector<std::pair<int, int>> renames;
+    for (int o = 1; o <= nowI; ++o) {
+        if (isRemoved(o)) {
+            ++gone;
+            continue;
         }
-        c.ThumbCellPhoto[last] = 0;
+        const int now = o - gone;
+        if (o <= Cells || now == o)
+            continue;
+        const QString file = ThumbnailFile(model_, o);
+        if (now <= Cells) {
+            if (QFileInfo::exists(file)) {
+                DrawFileIntoCell(file, now);
+                c.ThumbCellPhoto[now] = now;
+            }
+            QFile::remove(file);
+        } else {
+            renames.push_back({o, now});
+        }
     }
-    // Photo 101 moves into cell 100.
-    const QString file101 = ThumbnailFile(model_, Cells + 1);
-    if (QFileInfo::exists(file101)) {
-        DrawFileIntoCell(file101, Cells);
-        c.ThumbCellPhoto[Cells] = Cells;
-        QFile::remove(file101);
-        for (int k = Cells + 2; k <= nowI; ++k)
-            MoveFileOver(ThumbnailFile(model_, k), ThumbnailFile(model_, k - 1));
-    } else {
-        c.ThumbCellPhoto[Cells] = 0;
-    }
+    // Ascending: each target was deleted, moved into a cell or renamed away already.
+    for (const auto& [from, to] : renames)
+        MoveFileOver(ThumbnailFile(model_, from), ThumbnailFile(model_, to));
 }
 
 PhotoSongLists::Removal PhotoSongLists::RemovePhotos(const QList<int>& items)
@@ -207,13 +226,31 @@ PhotoSongLists::Removal PhotoSongLists::RemovePhotos(const QList<int>& items)
         return out;
     }
     BusyLock busy(ed);
-    for (auto it = valid.crbegin(); it != valid.crend(); ++it) {
-        const int n = *it + 1;
-        ForEachPhotoArray(p, [n](auto& arr) { basPubicSubs::RemoveAt(arr, n); });
-        ShiftCacheAfterRemoving(n);
-        --p.NowI;
-        p.ImgList.removeAt(*it);
-    }
+    const int nowI = p.NowI;
+    std::vector<bool> removed(static_cast<size_t>(nowI) + 1, false);
+    for (int item : valid)
+        removed[static_cast<size_t>(item) + 1] = true;
+    ForEachPhotoArray(p, [&removed, nowI](auto& arr) {
+        auto& data = arr.Data();
+        size_t kept = 0;
+        for (size_t k = 0; k < data.size(); ++k) {
+            const int64_t index = arr.Lower() + static_cast<int64_t>(k);
+            if (index >= 1 && index <= nowI && removed[static_cast<size_t>(index)])
+                continue;
+            if (kept != k)
+                data[kept] = std::move(data[k]);
+            ++kept;
+        }
+        data.resize(kept);
+    });
+    QStringList list;
+    list.reserve(p.ImgList.size() - valid.size());
+    for (int k = 0; k < p.ImgList.size(); ++k)
+        if (k + 1 > nowI || !removed[static_cast<size_t>(k) + 1])
+            list << p.ImgList[k];
+    p.ImgList = std::move(list);
+    ShiftCacheAfterRemoving(removed, nowI);
+    p.NowI = nowI - static_cast<int32_t>(valid.size());
     const int n = valid.front() + 1;
     ed.LastDrawnPhoto = 0;
     if (valid.size() > 1 || n > p.NowI) {

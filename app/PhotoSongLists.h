@@ -5,6 +5,7 @@
 // The window mirrors the lists afterwards and selects what the result says.
 #include <QList>
 #include <QString>
+#include <vector>
 
 struct AppModel;
 struct ThumbSurfaces;
@@ -43,7 +44,7 @@ public:
 
 private:
     QList<int> ValidItems(const QList<int>& items, int count) const;
-    void ShiftCacheAfterRemoving(int n);
+    void ShiftCacheAfterRemoving(const std::vector<bool>& removed, int nowI);
     void SwapPhotos(int a, int b); // photo numbers, b = a + 1
     void ExchangeCell100AndFile101();
     void DrawFileIntoCell(const QString& file, int cell);

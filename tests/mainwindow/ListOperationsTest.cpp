@@ -106,6 +106,14 @@ protected:
     PhotoSongLists lists_{m_, thumbs_, prompter_};
 };
 
+QList<int> Items(int from, int to, int step)
+{
+    QList<int> items;
+    for (int i = from; i <= to; i += step)
+        items << i;
+    return items;
+}
+
 struct Row {
     const char* name;
     enum { Remove, Up, Down } op;
@@ -139,6 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"RemovePhoto101", Row::Remove, {100}, {{100, 100}, {101, 102}}, 149},
         Row{"RemoveThePhotoLast", Row::Remove, {149}, {{149, 149}}, 149},
         Row{"RemoveAcrossTheHundredth", Row::Remove, {2, 98, 100, 139}, {{3, 4}, {97, 98}, {98, 100}, {99, 102}}, 146},
+        Row{"RemoveEveryThird", Row::Remove, Items(0, 149, 3), {{1, 2}, {2, 3}, {3, 5}, {67, 101}, {100, 150}}, 100},
+        Row{"KeepOnlyTheLast", Row::Remove, Items(0, 148, 1), {{1, 150}}, 1},
+        Row{"KeepTheFilesAboveTheHundredth", Row::Remove, Items(0, 89, 1), {{1, 91}, {60, 150}}, 60},
         Row{"Move101Up", Row::Up, {100}, {{100, 101}, {101, 100}}, 150},
         Row{"Move150Up", Row::Up, {149}, {{149, 150}, {150, 149}}, 150},
         Row{"Move100Up", Row::Up, {99}, {{99, 100}, {100, 99}}, 150},
