@@ -51,7 +51,9 @@ bool WriteFileBytes(const QByteArray& buf, const QString& path, int64_t offset, 
 // place of their pages, through a buffer otherwise, in
 // pieces of CopyChunkBytes with the window's events processed between them. Bytes beyond the
 // range keep their contents. False when the source ends early or a transfer fails.
-inline constexpr int64_t CopyChunkBytes = 0x400000;
+// The pieces are as large as the writer's chunks, so that a write the kernel holds back keeps the
+// window waiting no longer than one of those.
+inline constexpr int64_t CopyChunkBytes = 0x200000;
 bool CopyFileBytes(QFile& from, int64_t fromOffset, QFile& to, int64_t toOffset, int64_t length);
 
 // Seen before every single read or write the routines make (one per chunk; a copied piece is
