@@ -396,3 +396,20 @@ TEST_F(Window, ThePhotoPositionDemoEndsOnThePhotosShape)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Window, ADemoCannotStartWhileAnotherRuns)
+{
+    w_->show();
+    cursor_.onMove = [this](int n) {
+        if (n == 10)
+            w_->RunMenuItem("mnuHowToBuild"); // the user picks another demo during the glide
+    };
+    w_->RunMenuItem("mnuHowToAddMusic");
+    EXPECT_EQ(cursor_.moves.size(), 200u); // two glides of the first demo, none of the second
+    EXPECT_EQ(cursor_.pos, CentreOf(w_->Tools().Button(25)));
+    EXPECT_FALSE(w_->Guide().IsRunning());
+}
+
+} // namespace
