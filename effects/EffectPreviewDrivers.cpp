@@ -102,6 +102,7 @@ void EffectPreviewDrivers::StyleList_Click(int listIndex)
     if (!model_.D3D.IsD3DReady)
         return;
     BusyLock busy(ed);
+    bool advanced = false;
     try {
         styleCounters_.ResetAtLimits();
         const QSize canvas = host_.Canvas().CanvasSize();
@@ -124,6 +125,7 @@ void EffectPreviewDrivers::StyleList_Click(int listIndex)
                                   R(cw / 20.0)};
         PlayTransition(listIndex, call);
         styleCounters_.Advance();
+        advanced = true;
         host_.SetAutoRedraw(true);
         if (model_.D3D.IsD3DReady && model_.Settings.PictureFrameNum != 0 && model_.Frames.FramePngBytes.size() > 1)
             basGdiPlus::DrawImageBytesRect(newPicture, model_.Frames.FramePngBytes, 0, 0, static_cast<float>(cw),
@@ -132,7 +134,9 @@ void EffectPreviewDrivers::StyleList_Click(int listIndex)
         return;
     } catch (const std::exception&) {
     }
-    styleCounters_.Advance();
+    // An error ends the click: the counters still move on, once.
+    if (!advanced)
+        styleCounters_.Advance();
     host_.SetAutoRedraw(true);
 }
 

@@ -34,6 +34,7 @@ public:
     void CopyToCanvas(const QImage& picture, const QRect& area) override
     {
         copies.push_back(area);
+        wiped = picture;
         EXPECT_EQ(picture.size(), canvas_.CanvasSize());
     }
     void ShowLyricHighlightControls(bool visible) override { highlightControls.push_back(visible); }
@@ -53,6 +54,7 @@ public:
     std::vector<bool> autoRedraw;
     std::vector<QImage> stills;
     std::vector<QRect> copies;
+    QImage wiped; // the picture the wipe copies from
     std::vector<bool> highlightControls;
     std::vector<bool> listEnabled;
     std::vector<QString> previews;
@@ -352,6 +354,26 @@ TEST_F(LyricWipe, SecondLineRunsOneRowLower)
     ASSERT_EQ(host.copies.size(), 118u);
     EXPECT_EQ(host.copies.front(), QRect(3, 36, 1, 6));
     EXPECT_EQ(host.copies.back(), QRect(61, 42, 1, 6));
+}
+
+TEST_F(LyricWipe, WipeCopiesThePhotoWithTheHighlightedLyric)
+{
+    model.Styles.LyricDynamicFontPattern = 0;
+    model.Styles.LyricDynamicFontStartColor = 0x0000FFFF; // yellow (0x00BBGGRR)
+    model.Styles.fFontSize[LyricSlot] = 120;              // 7.5 px at 1/16 scale
+    drivers.ListLyricStyle_Click(2);
+    ASSERT_FALSE(host.wiped.isNull());
+    int highlighted = 0;
+    for (int y = 0; y < H(); ++y)
+        for (int x = 0; x < W(); ++x) {
+            const QRgb p = host.wiped.pixel(x, y) & 0xFFFFFF;
+            if (p == (PhotoColours[0] & 0xFFFFFF))
+                continue;
+            // The lyric lies in rows 36 .. 41 of the canvas (576 / 16, 96 / 16 high).
+            EXPECT_TRUE(y >= 30 && y < 48) << x << "," << y;
+            highlighted += qGreen(p) > 150;
+        }
+    EXPECT_GT(highlighted, 5) << "yellow text over the red photo";
 }
 
 TEST_F(LyricWipe, NoPhotosDoesNothingNotEvenTheStyle)
