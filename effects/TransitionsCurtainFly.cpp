@@ -80,9 +80,11 @@ void TransFallingCurtain(AppModel& model)
     for (int y = 0; y <= lastY; y += 2 * stepY) {
         bands.Fall(y);
         Frame(model, budget, y / span, [&] {
-            Whole(model, 2);
-            if (y < h)
-                InPlace(model, 1, 0, 0, static_cast<float>(w), static_cast<float>(h - y), false);
+            // The new picture below the edge only: the old part covers the rest opaquely.
+            const int edge = std::max(0, h - y);
+            InPlace(model, 2, 0, static_cast<float>(edge), static_cast<float>(w), static_cast<float>(h - edge), false);
+            if (edge > 0)
+                InPlace(model, 1, 0, 0, static_cast<float>(w), static_cast<float>(edge), false);
             for (const FallingBands::Band& b : bands.Bands()) {
                 if (b.speed > 0 && b.top + b.offset < h)
                     Picture(model, 1, 0, static_cast<float>(b.top + b.offset), static_cast<float>(w),
