@@ -209,6 +209,7 @@ TEST_F(NewUser, FromPhotosToABuiltScreensaver)
     EXPECT_EQ(M().Settings.PictureFrameNum, 1);
     EXPECT_GT(Differ(unframed, Canvas()), 100);
     EXPECT_FALSE(M().Frames.FramePngBytes.isEmpty());
+    EXPECT_TRUE(M().D3D.TexFrame != nullptr); // the effect previews draw it too
     screen->ListPicFrame->setCurrentRow(0);
     EXPECT_EQ(Differ(unframed, Canvas()), 0);
     Click(1);
@@ -244,6 +245,12 @@ TEST_F(NewUser, FromPhotosToABuiltScreensaver)
     EXPECT_EQ(QColor(Canvas().pixel(middle)), QColor(220, 30, 30));
     EXPECT_EQ(Differ(savedCanvas, Canvas()), 0);
 
+    // A frame chosen again goes into the build.
+    Click(3);
+    w_->Panels().Screen->ListPicFrame->setCurrentRow(2);
+    ASSERT_EQ(M().Settings.PictureFrameNum, 2);
+    const QByteArray frameBytes = M().Frames.FrameFileBytes;
+
     // Built: the file holds the player, and its settings block says what the project says.
     M().Editor.IsPreviewMode = false;
     const QString target = root_ + "Output/holiday.scr";
@@ -260,6 +267,10 @@ TEST_F(NewUser, FromPhotosToABuiltScreensaver)
     const auto caption1 = file.Value("ImgCaption(1)");
     ASSERT_TRUE(caption1.has_value());
     EXPECT_EQ(std::get<QString>(*caption1), "Beach day");
+    EXPECT_EQ(file.Long("PictureFrameNum"), 2);
+    const auto frame = file.Resource("PictureFrameData");
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(*frame, frameBytes);
     ASSERT_EQ(host.finishes.size(), 1u);
     EXPECT_EQ(host.finishes[0].PhotoCount, 3);
     EXPECT_EQ(host.finishes[0].SongCount, 2);

@@ -19,6 +19,7 @@
 #include "app/panels/PanelTitles.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFocusEvent>
@@ -218,6 +219,10 @@ TEST_F(PanelsWindow, FrameListWithTheDevice)
     Click(44);
     EXPECT_EQ(M().Settings.PictureFrameNum, -1);
     EXPECT_EQ(M().Settings.PictureFrameImage, fileAnswer_);
+    fileAnswer_.clear(); // a cancelled frame dialog keeps the frame
+    Click(44);
+    EXPECT_EQ(M().Settings.PictureFrameNum, -1);
+    EXPECT_FALSE(M().Frames.FrameFileBytes.isEmpty());
     s->ListPicFrame->setCurrentRow(0);
     EXPECT_EQ(M().Settings.PictureFrameNum, 0);
     EXPECT_FALSE(s->PicBtn44->isVisibleTo(s));
@@ -264,6 +269,32 @@ TEST_F(PanelsWindow, IconChooserAndTitlePictures)
     Click(50);
     EXPECT_TRUE(requests_.last().IconMode);
     EXPECT_FALSE(M().Editor.UseCustomIcon);
+}
+
+TEST_F(PanelsWindow, FileNamesAsCaptionsAndTheCaptionGivenToAllPhotos)
+{
+    AddTwoPhotos();
+    Click(4);
+    PanelCaption* c = w_->Panels().Caption;
+    c->ChkFilenameAsCaption->setChecked(true);
+    EXPECT_EQ(M().Photos.ImgCaption[1], "a");
+    EXPECT_EQ(M().Photos.ImgCaption[2], "b");
+    EXPECT_EQ(c->TxtCaption->toPlainText(), "a");
+    c->ChkFilenameAsCaption->setChecked(false);
+    EXPECT_EQ(M().Photos.ImgCaption[2], "b");
+
+    c->TxtCaption->setPlainText("Same\nfor all");
+    M().Editor.ShapeTextPos = PhotoShape{10.25f, 20, 100, 50, false};
+    const double gx = double(M().Env.ScreenWidthPx) / w_->PicDst->CanvasSize().width();
+    const int shown = prompter_.messages.size();
+    Click(42);
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(M().Photos.ImgCaption[i], "Same\r\nfor all") << i;
+        EXPECT_EQ(M().Photos.CapPosX[i], CanvasDrag::ToScreen(10.25f, M().Env.ScreenWidthPx, w_->PicDst->CanvasSize().width())) << i;
+        EXPECT_NEAR(M().Photos.CapPosW[i], 100 * gx, 0.5) << i;
+    }
+    ASSERT_EQ(prompter_.messages.size(), shown + 1);
+    EXPECT_EQ(prompter_.messages.last(), "设置完成");
 }
 
 TEST_F(PanelsWindow, AnEffectNumberOutsideTheListSelectsNothing)
