@@ -75,10 +75,27 @@ FrmDlg::~FrmDlg() { Detach(); }
 
 QString FrmDlg::PickedIconFile() const { return model_.Env.AppDir + QStringLiteral("Temp/tempicon.ico"); }
 
-void FrmDlg::DeletePickedIconFile() const
+void FrmDlg::DeletePickedIconFile()
 {
+    pickedFrom_.clear();
     if (QFileInfo::exists(PickedIconFile()))
         QFile::remove(PickedIconFile());
+}
+
+void FrmDlg::SettlePickedIcon(const QString& accepted)
+{
+    const auto same = [](const QString& a, const QString& b) {
+        return !a.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+    };
+    if (same(pickedFrom_, accepted) && QFileInfo::exists(PickedIconFile()))
+        return;
+    DeletePickedIconFile();
+    basReplaceIcon::IconScanState scan;
+    if (basReplaceIcon::ScanIconImages(scan, accepted) == basReplaceIcon::IconScanResult::Found) {
+        QDir().mkpath(model_.Env.AppDir + QStringLiteral("Temp"));
+        if (basReplaceIcon::ExtractIconToFile(scan, PickedIconFile()))
+            pickedFrom_ = accepted;
+    }
 }
 
 void FrmDlg::Attach(QFileDialog& dialog)
@@ -311,9 +328,11 @@ void FrmDlg::ListIcon_Click()
     QDir().mkpath(model_.Env.AppDir + QStringLiteral("Temp"));
     const QString file = PickedIconFile();
     if (!basReplaceIcon::ExtractIconToFile(scan_, file)) {
+        pickedFrom_.clear();
         ShowIconImage(QImage());
         return;
     }
+    pickedFrom_ = lastIconPath_;
     const QString text = ListIcon->currentItem() ? ListIcon->currentItem()->text() : QString();
     QImage box = EmptyBox(PicIcon->size());
     if (!text.contains(QStringLiteral("24位")) && text.contains(QStringLiteral("48*"))) {
@@ -361,6 +380,8 @@ QStringList RunOpenDialog(FrmDlg& panel, QWidget* owner, const OpenDialogOptions
     const bool accepted = dialog->exec() == QDialog::Accepted;
     const QStringList files = accepted ? dialog->selectedFiles() : QStringList();
     panel.Detach();
+    if (options.iconMode && files.size() == 1)
+        panel.SettlePickedIcon(files.first());
     return files;
 }
 

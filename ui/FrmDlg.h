@@ -56,6 +56,9 @@ public:
     const basReplaceIcon::IconScanState& IconScan() const { return scan_; }
     // Temp/tempicon.ico under the program folder: the icon image last clicked.
     QString PickedIconFile() const;
+    // After an icon dialog accepted `accepted`: the picked image must come from that file. A file
+    // never scanned here (a typed name) gives its first image, or no picked image at all.
+    void SettlePickedIcon(const QString& accepted);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,7 +70,7 @@ private:
     void ListIcon_Click();
     void ScanIconFile(const QString& path);
     void ShowIconImage(const QImage& image);
-    void DeletePickedIconFile() const;
+    void DeletePickedIconFile();
 
     AppModel& model_;
     QPointer<QDialog> dialog_; // not the file dialog type: it may be half destroyed when it hides
@@ -77,6 +80,7 @@ private:
     bool fillingList_ = false;
     QString currentPath_;
     QString lastIconPath_;
+    QString pickedFrom_; // the file whose image Temp/tempicon.ico holds
     QRect previewArea_;
     QImage picDlgImage_;
     QImage picIconImage_;

@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QLayout>
 #include <QListWidget>
@@ -585,6 +586,98 @@ TEST_F(FrmDlgIcons, RunOpenDialogInIconModeLeavesThePickedImage)
     EXPECT_FALSE(fixed.isEmpty()); // not sizable
     EXPECT_EQ(listed.size(), 3);
     EXPECT_EQ(ReadAll(Picked()).mid(22), ReadAll(kData + "icons/truth/icons_exe_3.bin"));
+}
+
+} // namespace
+
+namespace {
+
+// A name typed into the dialog's name box is accepted without being scanned: the image picked
+// from the file clicked before must not become the icon of the file accepted; the typed file
+// gives its first image, a typed file without images none.
+struct TypedCase {
+    const char* name;
+    const char* fixture; // copied to sub/, typed as sub/<name>
+    const char* target;
+    const char* truth;   // the image expected afterwards, "" for none
+};
+
+class TypedName : public FrmDlgIcons, public testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedName, NeverTakesTheIconOfTheFileClickedBefore)
+{
+    const TypedCase& c = GetParam();
+    const QString ico = Copy("icons/valid/two_images.ico", "two.ico");
+    QDir().mkpath(PathOf("sub"));
+    const QString typed = c.fixture[0] ? Copy(c.fixture, QStringLiteral("sub/") + c.target) : PathOf(QStringLiteral("sub/") + c.target);
+    if (!c.fixture[0]) {
+        QFile f(typed);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(6000, '\x11'));
+    }
+    basCustomDlg::OpenDialogOptions o;
+    o.title = QStringLiteral("加入图标文件");
+    o.initialDir = Folder();
+    o.iconMode = true;
+    o.sizable = false;
+    WhenModal<QFileDialog>([&](QFileDialog& d) {
+        ClickFile(d, ico);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel_->ListIcon->count() == 2; }, 5000));
+        ClickItem(1); // an image no other fixture holds
+        EXPECT_EQ(ReadAll(Picked()).size(), 22 + 9640);
+        auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("sub/") + c.target);
+        static_cast<QDialog&>(d).accept();
+    });
+    ASSERT_EQ(basCustomDlg::RunOpenDialog(*panel_, &home_, o), QStringList{typed});
+    if (c.truth[0]) {
+        EXPECT_EQ(ReadAll(Picked()).mid(22), ReadAll(kData + c.truth));
+    } else {
+        EXPECT_FALSE(QFileInfo::exists(Picked()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TypedName,
+                         testing::Values(TypedCase{"program", "icons/valid/icons.exe", "icons.exe", "icons/truth/icons_exe_1.bin"},
+                                         TypedCase{"library", "icons/valid/icons.dll", "icons.dll", "icons/truth/icons_dll_1.bin"},
+                                         TypedCase{"no_images", "", "data.exe", ""}),
+                         [](const testing::TestParamInfo<TypedCase>& i) { return std::string(i.param.name); });
+
+// Clicked and accepted, the image the user chose stays.
+TEST_F(FrmDlgIcons, AcceptingTheScannedFileKeepsTheChosenImage)
+{
+    const QString ico = Copy("icons/valid/two_images.ico", "two.ico");
+    basCustomDlg::OpenDialogOptions o;
+    o.initialDir = Folder();
+    o.iconMode = true;
+    WhenModal<QFileDialog>([&](QFileDialog& d) {
+        ClickFile(d, ico);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel_->ListIcon->count() == 2; }, 5000));
+        ClickItem(1);
+        static_cast<QDialog&>(d).accept();
+    });
+    ASSERT_EQ(basCustomDlg::RunOpenDialog(*panel_, &home_, o), QStringList{ico});
+    EXPECT_EQ(ReadAll(Picked()).size(), 22 + 9640);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrmDlgTest, PanelStartsWithItsDesignTextsAndThePreviewOn)
+{
+    EXPECT_EQ(panel_->ChkDlg->text(), QStringLiteral("预览"));
+    EXPECT_TRUE(panel_->ChkDlg->isChecked());
+    EXPECT_EQ(panel_->LblStyle->text(), QStringLiteral("格式"));
+    EXPECT_EQ(panel_->LblW->text(), QStringLiteral("宽度"));
+    EXPECT_EQ(panel_->LblH->text(), QStringLiteral("高度"));
+    EXPECT_EQ(panel_->LblColor->text(), QStringLiteral("色深"));
+    EXPECT_EQ(panel_->LblLength->text(), QStringLiteral("文件大小"));
+    EXPECT_FALSE(panel_->isVisible());
+    EXPECT_EQ(panel_->geometry(), QRect(-10000, -10000, 100, 100));
 }
 
 } // namespace
