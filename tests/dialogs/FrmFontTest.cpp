@@ -321,3 +321,50 @@ TEST_F(FontDialog, EveryControlLiesInsideTheDialog)
 }
 
 } // namespace
+
+namespace {
+
+// The dialog's own texts, word for word: a slip in one item shows the user a wrong choice.
+TEST_F(FontDialog, TextsOfHeadingsListsSwatchesAndButton)
+{
+    FrmFont& d = Open(1);
+    const std::vector<std::pair<QLabel*, const char*>> headings{
+        {d.Label1[0], "字体"}, {d.Label1[1], "大小"},   {d.Label1[2], "对齐"},   {d.Label1[3], "填充"}, {d.Label1[4], "字边"},
+        {d.Style[5], "字型"},  {d.Label1[5], "字体色"}, {d.Label1[6], "渐变色"}, {d.Style[0], "边框色"}};
+    for (const auto& [label, text] : headings) {
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), QString::fromUtf8(text));
+    }
+    EXPECT_EQ(d.LblStartColor->toolTip(), QStringLiteral("点击选择字体颜色"));
+    EXPECT_EQ(d.LblEndColor->toolTip(), QStringLiteral("点击选择字体渐变颜色"));
+    EXPECT_EQ(d.LblBorderColor->toolTip(), QStringLiteral("点击选择字体边框颜色"));
+    EXPECT_EQ(d.LblBtn[0]->Caption(), QStringLiteral(" 确定 "));
+    EXPECT_EQ(ItemTexts(d.ListAlign), (QStringList{"左上", "中上", "右上", "左中", "正中", "右中", "左下", "中下", "右下"}));
+    const QStringList patterns{"固定颜色",     "彩虹颜色",     "左右渐变",       "上下渐变",      "左上右下渐变",
+                               "右上左下渐变", "左中右渐变", "上中下渐变", "左上中右下渐变", "右上中左下渐变"};
+    EXPECT_EQ(ItemTexts(d.ListPattern), patterns);
+    QStringList headline = patterns;
+    headline.removeAt(1);
+    EXPECT_EQ(ItemTexts(Open(2).ListPattern), headline);
+    QStringList sizes;
+    for (int s = 16; s <= 112; s += 8)
+        sizes << QString::number(s);
+    EXPECT_EQ(ItemTexts(Open(3).ListSize), sizes);
+}
+
+// Every row of the pattern list stores its own value, for the slots with and without the rainbow.
+TEST_F(FontDialog, EachPatternRowStoresItsValue)
+{
+    const std::vector<std::pair<int, std::vector<int>>> values{{1, {0, 2, 4, 6, 8, 10, 12, 14, 16, 18}},
+                                                               {2, {0, 4, 6, 8, 10, 12, 14, 16, 18}}};
+    for (const auto& [slot, stored] : values) {
+        for (int row = 0; row < static_cast<int>(stored.size()); ++row) {
+            Run(slot, [row](FrmFont& d) { ClickRow(d.ListPattern, row); });
+            EXPECT_EQ(model_.Styles.fFontPattern[slot], stored[static_cast<size_t>(row)]) << "slot " << slot << " row " << row;
+            // and it opens on that row again
+            EXPECT_EQ(Open(slot).ListPattern->currentRow(), row) << "slot " << slot << " row " << row;
+        }
+    }
+}
+
+} // namespace

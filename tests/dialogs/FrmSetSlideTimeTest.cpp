@@ -293,3 +293,47 @@ TEST_F(SlideTime, EveryControlLiesInsideTheDialog)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SlideTime, TextsOfTheControls)
+{
+    Project({5});
+    FrmSetSlideTime& d = Open();
+    EXPECT_EQ(d.Label2->text(), QStringLiteral("按住Shift或Ctrl键可多选"));
+    EXPECT_EQ(d.OptSame->text(), QStringLiteral("为选定的图片设置持续/间隔时间"));
+    EXPECT_EQ(d.OptAverage->text(), QStringLiteral("根据选定的歌曲为选定的图片计算一个平均时间"));
+    EXPECT_EQ(d.LblAverage->text(), QStringLiteral("歌曲时间长度：0秒"));
+    EXPECT_EQ(d.Label4->text(), QStringLiteral("注意：最少3.5秒"));
+    EXPECT_EQ(d.LblBtn[0]->Caption(), QStringLiteral(" 保存 "));
+    EXPECT_EQ(d.LblBtn[1]->Caption(), QStringLiteral(" 取消 "));
+    EXPECT_EQ(d.LblBtn[2]->Caption(), QStringLiteral(" 设置 "));
+}
+
+// Back from the average with one photo selected, the box shows that photo's own time again (the
+// interval for a photo without one); with several selected it keeps the average.
+struct BackCase {
+    const char* name;
+    std::vector<int> photos;
+    const char* box;
+};
+
+class SlideTimeBackToSame : public SlideTime, public testing::WithParamInterface<BackCase> {};
+
+TEST_P(SlideTimeBackToSame, BoxFollowsTheSelection)
+{
+    Project({12.5f, 0.0f, 4.25f}, {62.5f});
+    FrmSetSlideTime& d = Open();
+    QTest::mouseClick(d.OptAverage, Qt::LeftButton);
+    Select(GetParam().photos);
+    QTest::mouseClick(d.OptSame, Qt::LeftButton);
+    ASSERT_TRUE(d.OptSame->isChecked());
+    EXPECT_EQ(d.TxtTime->text(), QString::fromLatin1(GetParam().box));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SlideTimeBackToSame,
+                         testing::Values(BackCase{"own_time", {2}, "4.25"}, BackCase{"interval_for_none", {1}, "10"},
+                                         BackCase{"several_keep_the_average", {0, 1, 2}, "20.833"}),
+                         [](const testing::TestParamInfo<BackCase>& i) { return std::string(i.param.name); });
+
+} // namespace
