@@ -55,6 +55,8 @@ void PanelHeadline::CurrentPhotoChanged()
 void PanelHeadline::EditHeadlineStyle()
 {
     AppModel& m = ctx_.Model();
+    // Taken as the dialog opens: a font a project brought in since is no change of this dialog.
+    LastHeadlineFontName = m.Styles.fFontName[HeadlineSlot];
     host_.ShowTextStyleDialog(HeadlineSlot);
     const bool fontChanged = m.Styles.fFontName[HeadlineSlot] != LastHeadlineFontName;
     if (fontChanged)

@@ -18,7 +18,7 @@ public:
     QListWidget* FontList = nullptr;
 
     static constexpr int MaxHeadlineLength = 124;
-    // The headline font name as the style dialog last left it.
+    // The headline font name as the style dialog found it when it last opened.
     QString LastHeadlineFontName;
 
     void CurrentPhotoChanged() override;
