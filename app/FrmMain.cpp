@@ -195,11 +195,6 @@ void FrmMain::SetCursorMover(CursorMover* mover)
     guides_->SetCursorMover(mover ? *mover : static_cast<CursorMover&>(desktopCursor_));
 }
 
-QString FrmMain::D3DErrorTextFor(int d3dInitState)
-{
-    return basDirect3D::D3DErrorText(d3dInitState);
-}
-
 void FrmMain::BuildControls()
 {
     auto* central = new QWidget(this);
@@ -317,7 +312,7 @@ void FrmMain::ApplyLayout()
 void FrmMain::ShowDirect3DState()
 {
     // Without a ready device the frame, headline-effect and transition features stay off and say why.
-    const QString text = D3DErrorTextFor(model_.D3D.D3DInitState);
+    const QString text = basDirect3D::D3DErrorText(model_.D3D.D3DInitState);
     if (text.isEmpty() || model_.D3D.IsD3DReady)
         return;
     for (QGroupBox* box : {panels_.Screen->FraPictureFrame, static_cast<QGroupBox*>(FraCT[4]), static_cast<QGroupBox*>(FraCT[5])}) {
@@ -426,7 +421,6 @@ bool FrmMain::Form_Load()
 
     // The effect device on the canvas, once the canvas has its size.
     basDirect3D::InitDirect3D(model_, *PicDst);
-    D3DInitState = model_.D3D.D3DInitState;
     ShowDirect3DState();
 
     env.WindowChromeHeight = 0; // client coordinates come from the toolkit directly

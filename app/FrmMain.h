@@ -134,8 +134,6 @@ public:
     static constexpr int CanvasDesignWidth = 560;
     static constexpr int CanvasDesignHeight = 420;
 
-    static QString D3DErrorTextFor(int d3dInitState);
-    int D3DInitState = 0;
 
     // FrmMain.Timer1_Timer: one tick, callable directly.
     void Timer1_Timer();

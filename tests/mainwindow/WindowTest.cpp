@@ -11,6 +11,7 @@
 #include "app/ToolBar.h"
 #include "app/panels/PanelMusic.h"
 #include "app/panels/PanelPhotos.h"
+#include "effects/basDirect3D.h"
 #include "project/AutoSave.h"
 
 #include <QAction>
@@ -319,7 +320,7 @@ namespace {
 TEST_F(Window, TheCanvasShowsTheDevicesFramesUntilThePreviewIsDrawnAgain)
 {
     // The software device comes up on the canvas at start-up.
-    EXPECT_EQ(M().D3D.D3DInitState, 0) << FrmMain::D3DErrorTextFor(M().D3D.D3DInitState).toStdString();
+    EXPECT_EQ(M().D3D.D3DInitState, 0) << basDirect3D::D3DErrorText(M().D3D.D3DInitState).toStdString();
     EXPECT_TRUE(M().D3D.IsD3DReady);
     platform::FrameSink& sink = *w_->PicDst;
     EXPECT_EQ(sink.CanvasSize(), w_->PicDst->Surfaces().PicDst.size());
