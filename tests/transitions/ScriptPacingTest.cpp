@@ -65,6 +65,21 @@ TEST_P(ScriptPacing, TinyPreviewsEnd)
     }
 }
 
+// Strip steps of 1 or 0 px (the driver sets 2) would make the line thickness or the strip width 0.
+TEST_P(ScriptPacing, StripStepsBelowTwoStillEnd)
+{
+    for (int step : {1, 0}) {
+        TransGeometry g;
+        g.width = 96, g.height = 72, g.screenWidthPx = 1024, g.stepX = g.stepY = step;
+        ScriptRecorder rec;
+        GetParam().play(g, GetParam().variant, rec);
+        EXPECT_FALSE(rec.frames.empty()) << "step " << step;
+        EXPECT_LT(rec.frames.size(), 2000u) << "step " << step;
+        for (const RecordedFrame& f : rec.frames)
+            EXPECT_LE(f.progress, 1.0) << "step " << step;
+    }
+}
+
 TEST_P(ScriptPacing, EmptyTargetPlaysNothing)
 {
     const ScriptRecorder rec = Record(GetParam(), {0, 0, 1024});
