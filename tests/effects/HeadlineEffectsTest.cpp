@@ -172,6 +172,42 @@ TEST_F(HeadlineEffects, ZoomMiddleFramesShowTheirScale)
     EXPECT_GT(big.width(), still.width());
 }
 
+// One middle frame of each of the other effects against the finished text's box.
+struct MiddleCase {
+    const char* Name;
+    int Index;
+    size_t Frame; // in the presented frames, the preparation's still being 0
+    double WidthFactor, HeightFactor; // the text box's size against the finished one
+    double RectTop; // top of the rectangle the text is drawn into (the text rectangle's is 30)
+};
+
+class MiddleFrames : public HeadlineEffects, public ::testing::WithParamInterface<MiddleCase> {};
+
+TEST_P(MiddleFrames, GeometryOfTheDrawnText)
+{
+    const MiddleCase& c = GetParam();
+    const QRect still = DiffBox(Finished(), photo);
+    Play(c.Index);
+    ASSERT_GT(canvas.Frames().size(), c.Frame);
+    const QRect box = DiffBox(canvas.Frames()[c.Frame], photo);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_NEAR(box.width(), still.width() * c.WidthFactor, 3 + still.width() * 0.03) << c.Name;
+    EXPECT_NEAR(box.height(), still.height() * c.HeightFactor, 3 + still.height() * 0.03) << c.Name;
+    // The glyphs' top scales with the drawn rectangle.
+    EXPECT_NEAR(box.top(), c.RectTop + (still.top() - 30) * c.HeightFactor, 2) << c.Name;
+}
+
+// The text rectangle is (40, 30, 80, 40); the finished glyphs' box lies inside it.
+const MiddleCase MiddleCases[] = {
+    {"ShakeWidestAtFrameTen", 3, 11, 1.10, 1.0, 30},        // f = 1.10
+    {"StretchFirstFrameWideAndFlat", 4, 1, 2.0, 0.20, 46},  // w = 2.0, h = 0.20 about the middle
+    {"ZoomOutLastOfItsFirstPhase", 6, 12, 0.8, 0.8, 34},    // s = 0.8 about the centre
+    {"JumpOutRaisedByHalfItsHeight", 7, 3, 1.06, 1.06, 10}, // v = 3, d = 6: raised by 40 / 2
+};
+
+INSTANTIATE_TEST_SUITE_P(Effects, MiddleFrames, ::testing::ValuesIn(MiddleCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(HeadlineEffects, FadeMiddleFrameIsHalfTransparent)
 {
     Play(0);
