@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMimeData>
@@ -411,6 +412,42 @@ TEST_F(Window, ADemoCannotStartWhileAnotherRuns)
     EXPECT_EQ(cursor_.moves.size(), 200u); // two glides of the first demo, none of the second
     EXPECT_EQ(cursor_.pos, CentreOf(w_->Tools().Button(25)));
     EXPECT_FALSE(w_->Guide().IsRunning());
+}
+
+} // namespace
+
+namespace {
+
+// The layout for the screen the test runs on (CTest runs this test also on configured screens).
+TEST_F(Window, LayoutFollowsTheScreen)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const struct {
+        QSize screen;
+        int dpi;
+        QSize window;
+        int canvasWidth;
+        bool largeDpi;
+    } rows[] = {
+        {{800, 800}, 96, {960, 740}, 560, false},    // the offscreen default: design size
+        {{1366, 768}, 96, {1072, 740}, 672, false},  // wide: canvas x 1.2, window + 112
+        {{1920, 1080}, 96, {1072, 740}, 672, false},
+        // Small and wide: f = 600 / 740, canvas 454 x 1.2 = 545 trimmed to 544, window 778 + 91.
+        {{1024, 600}, 96, {869, 600}, 544, true},
+    };
+    const QSize size = screen->geometry().size();
+    const int dpi = qRound(screen->logicalDotsPerInchY());
+    for (const auto& r : rows) {
+        if (r.screen != size || r.dpi != dpi)
+            continue;
+        EXPECT_EQ(w_->size(), r.window);
+        EXPECT_EQ(w_->PicDst->CanvasSize().width(), r.canvasWidth);
+        EXPECT_EQ(w_->PicDst->CanvasSize().width() % 4, 0);
+        EXPECT_EQ(M().Env.IsLargeDpi, r.largeDpi);
+        return;
+    }
+    GTEST_SKIP() << "no row for " << size.width() << "x" << size.height() << " at " << dpi << " dpi";
 }
 
 } // namespace
