@@ -75,12 +75,14 @@ const Row Rows[] = {
     {"FocusZoom", 17, 1},
 };
 
-void BM_TransitionFrames(benchmark::State& state, Row row, QSize size)
+// paced: the real clock with its waits, so the time is the animation's length on this machine.
+void BM_TransitionFrames(benchmark::State& state, Row row, QSize size, bool paced)
 {
     d3d::ScopedAdapter adapter;
     adapter->RuntimeFiles = {};
-    platform::ManualFrameClock clock;
-    platform::ScopedFrameClock useClock(clock);
+    platform::ManualFrameClock manual;
+    platform::SystemFrameClock system;
+    platform::ScopedFrameClock useClock(paced ? static_cast<platform::FrameClock&>(system) : manual);
     platform::RecordingSink canvas(size);
     AppModel model;
     model.Pkg.RainbowTexture = Png(Photo(QSize(8, 8), Qt::red, Qt::blue));
@@ -124,10 +126,17 @@ const bool Registered = [] {
         for (const Row& row : Rows)
             benchmark::RegisterBenchmark(
                 (std::string("BM_TransitionFrames/") + row.name + "/" + std::to_string(size.width())).c_str(),
-                BM_TransitionFrames, row, size)
+                BM_TransitionFrames, row, size, false)
                 ->UseManualTime()
                 ->Iterations(3)
                 ->Unit(benchmark::kMillisecond);
+    // The length of the animation with real pacing at the preview's usual size.
+    for (const Row& row : Rows)
+        benchmark::RegisterBenchmark((std::string("BM_TransitionPaced/") + row.name + "/1024").c_str(),
+                                     BM_TransitionFrames, row, QSize(1024, 768), true)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

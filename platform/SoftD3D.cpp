@@ -181,10 +181,14 @@ void CopyBlendRow(uint32_t* out, const uint32_t* in, int n)
         const uint32_t a = in[c] >> 24;
         int e = c + 1;
         if (a == 255) {
+            while (e + 4 <= n && ((in[e] & in[e + 1] & in[e + 2] & in[e + 3]) >> 24) == 255)
+                e += 4;
             while (e < n && (in[e] >> 24) == 255)
                 ++e;
             std::memcpy(out + c, in + c, static_cast<size_t>(e - c) * sizeof(uint32_t));
         } else if (a == 0) {
+            while (e + 4 <= n && ((in[e] | in[e + 1] | in[e + 2] | in[e + 3]) >> 24) == 0)
+                e += 4;
             while (e < n && (in[e] >> 24) == 0)
                 ++e;
         } else {
