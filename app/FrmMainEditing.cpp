@@ -16,6 +16,8 @@
 #include "app/panels/PanelPhotos.h"
 #include "app/panels/PanelScreen.h"
 #include "app/panels/PanelTitles.h"
+#include "app/panels/PanelTransition.h"
+#include "app/PanelBindings.h"
 #include "effects/basDirect3D.h"
 #include "ui/SystemDialogs.h"
 
@@ -92,8 +94,20 @@ void FrmMain::SetupCanvasEditing()
         if (model_.Photos.NowI >= 1)
             DrawCurrentPreview();
     });
+    // Floating photos are not available: the second option stays disabled.
+    CanvasOptions->OptPhotoState[0]->setText(QStringLiteral("静态图片"));
+    CanvasOptions->OptPhotoState[1]->setText(QStringLiteral("动态漂移(需新版本)"));
+    CanvasOptions->OptPhotoState[1]->setEnabled(false);
+    CanvasOptions->OptPhotoState[0]->setChecked(true);
     for (QRadioButton* option : CanvasOptions->OptPhotoState)
         connect(option, &QRadioButton::toggled, this, [this] { model_.Settings.EnableFloating = false; });
+    // Without the device the effect lists still take a choice; their tip says what that means.
+    for (QListWidget* list : {panels_.Headline->FontList, panels_.Transition->StyleList})
+        panelbind::OnMouseMove(list->viewport(), [this] {
+            if (!model_.D3D.IsD3DReady)
+                ArmTip(basDirect3D::D3DErrorText(model_.D3D.D3DInitState) + QStringLiteral(": ") +
+                       QStringLiteral("你仍然可以继续选择这些效果，但如果目标机器不支持DX9显卡硬件加速，程序将只能选择最简单的几种效果来代替"));
+        });
 }
 
 void FrmMain::ShowPanelSettings(const SettingsControlValues& values)

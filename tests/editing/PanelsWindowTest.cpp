@@ -10,6 +10,8 @@
 #include "app/ProgramFolder.h"
 #include "app/ToolBar.h"
 #include "audio/LyricFiles.h"
+#include "effects/basDirect3D.h"
+#include "app/CanvasOptionStrip.h"
 #include "app/panels/PanelCaption.h"
 #include "app/panels/PanelHeadline.h"
 #include "app/panels/PanelInfo.h"
@@ -295,6 +297,25 @@ TEST_F(PanelsWindow, FileNamesAsCaptionsAndTheCaptionGivenToAllPhotos)
     }
     ASSERT_EQ(prompter_.messages.size(), shown + 1);
     EXPECT_EQ(prompter_.messages.last(), "设置完成");
+}
+
+TEST_F(PanelsWindow, PhotoStateOptionsAndTheTipOfTheEffectListsWithoutTheDevice)
+{
+    const auto& state = w_->CanvasOptions->OptPhotoState;
+    EXPECT_TRUE(state[0]->isChecked());
+    EXPECT_FALSE(state[1]->isEnabled());
+    EXPECT_EQ(state[0]->text(), "静态图片");
+    if (M().D3D.IsD3DReady)
+        EXPECT_EQ(state[1]->text(), "动态漂移(需新版本)");
+
+    M().Settings.IsShowTip = true;
+    M().D3D.IsD3DReady = false;
+    M().D3D.D3DInitState = 4;
+    QWidget* list = w_->Panels().Headline->FontList->viewport();
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(list, &move);
+    EXPECT_TRUE(w_->Tips().TipText().startsWith(basDirect3D::D3DErrorText(4) + ": ")) << w_->Tips().TipText().toStdString();
 }
 
 TEST_F(PanelsWindow, AnEffectNumberOutsideTheListSelectsNothing)
