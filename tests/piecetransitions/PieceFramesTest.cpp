@@ -102,6 +102,16 @@ TEST_P(PieceFrames, LostDeviceDrawsNothingAndKeepsTheTiming)
     EXPECT_EQ(lost, drawn);
 }
 
+// Tiny previews: steps, tiles and strips round to 0 px; every transition still ends in its time.
+class TinyFrames : public PieceFrames {};
+
+TEST_P(TinyFrames, EndsWithinItsBudget)
+{
+    const int64_t ms = Play(Row().row);
+    EXPECT_LE(ms, Row().durationMs + 2);
+    EXPECT_GE(canvas.PresentCount(), 1);
+}
+
 std::vector<PieceRow> GrowingRows()
 {
     std::vector<PieceRow> rows = Rows();
@@ -118,6 +128,10 @@ std::string Name(const ::testing::TestParamInfo<Param>& info)
 const auto Sizes = ::testing::Values(QSize(96, 72), QSize(101, 75));
 
 INSTANTIATE_TEST_SUITE_P(EvenAndOdd, PieceFrames, ::testing::Combine(::testing::ValuesIn(Rows()), Sizes), Name);
+INSTANTIATE_TEST_SUITE_P(Tiny, TinyFrames,
+                         ::testing::Combine(::testing::ValuesIn(Rows()),
+                                            ::testing::Values(QSize(1, 1), QSize(3, 2), QSize(7, 5), QSize(12, 9))),
+                         Name);
 INSTANTIATE_TEST_SUITE_P(EvenAndOdd, GrowingFrames, ::testing::Combine(::testing::ValuesIn(GrowingRows()), Sizes),
                          Name);
 

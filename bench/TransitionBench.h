@@ -1,0 +1,81 @@
+#pragma once
+// What the transition benchmarks share: one transition list row played unpaced on a software
+// device at a canvas size (a manual clock, so pacing waits and pauses cost nothing; a photo frame
+// chosen so that the "with frame" draws do their work), with the wall and CPU time over its budget.
+#include "BenchPictures.h"
+#include "BenchSupport.h"
+#include "effects/TransitionTable.h"
+#include "effects/basDirect3D.h"
+#include "platform/FrameClock.h"
+#include "platform/FrameSink.h"
+#include "platform/SoftD3D.h"
+#include "project/model/AppModel.h"
+
+#include <QImage>
+#include <QPainter>
+#include <chrono>
+#include <ctime>
+
+inline double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// A photo frame: a translucent rectangle 10 px inside the edges.
+inline QImage BenchFrame(QSize size)
+{
+    QImage frame(size, QImage::Format_ARGB32);
+    frame.fill(Qt::transparent);
+    QPainter p(&frame);
+    p.setPen(QPen(QColor(200, 160, 40, 220), size.width() / 40.0));
+    p.drawRect(QRectF(frame.rect()).adjusted(10, 10, -10, -10));
+    return frame;
+}
+
+// Plays the row each iteration from freshly loaded pictures; counters frames, ms_per_frame,
+// budget_ratio (wall time over budgetMs; above 1 the animation stretches) and cpu_budget_ratio.
+inline void PlayTransitionRow(benchmark::State& state, int listIndex, int counter, QSize size, int budgetMs,
+                              const QImage& oldPhoto, const QImage& newPhoto)
+{
+    d3d::ScopedAdapter adapter;
+    adapter->RuntimeFiles = {};
+    platform::ManualFrameClock clock;
+    platform::ScopedFrameClock useClock(clock);
+    platform::RecordingSink canvas(size);
+    AppModel model;
+    model.Pkg.RainbowTexture = PngBytes(CodedPhoto(QSize(8, 8), 0));
+    model.Env.SystemDir = "/nonexistent-system-folder/";
+    model.Env.ScreenWidthPx = size.width();
+    basDirect3D::InitDirect3D(model, canvas);
+    if (!model.D3D.IsD3DReady) {
+        state.SkipWithError("no device");
+        return;
+    }
+    model.Settings.PictureFrameNum = 1;
+    basDirect3D::CreateFrameTexture(model, PngBytes(BenchFrame(size)));
+    TransitionCall call{model, canvas, newPhoto};
+    call.FourWay = call.TwoWay = counter;
+    call.CellSize = static_cast<int>(std::lround(size.width() / 20.0));
+    double ms = 0, cpuMs = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        // Some transitions replace a picture texture (page peel, negative).
+        basDirect3D::LoadPictureBoxTexture(model, oldPhoto, 1);
+        basDirect3D::LoadPictureBoxTexture(model, newPhoto, 2);
+        canvas.ClearFrames();
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuMs();
+        PlayTransition(listIndex, call);
+        cpuMs = ThreadCpuMs() - cpuStart;
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        frames = canvas.PresentCount();
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["frames"] = frames;
+    state.counters["ms_per_frame"] = frames ? ms / frames : 0;
+    state.counters["budget_ratio"] = ms / budgetMs;
+    state.counters["cpu_budget_ratio"] = cpuMs / budgetMs;
+    basDirect3D::ReleaseDirect3D(model);
+}
