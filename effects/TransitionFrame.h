@@ -41,8 +41,8 @@ inline void Picture(AppModel& m, int which, float x, float y, float w, float h, 
     basDirect3D::DrawPicture(m, x, y, w, h, which, alpha, sx, sy, sw, sh, false);
 }
 
-// A draw with the frame over the area it covers. The frame is laid upright also where the
-// picture is drawn mirrored (a negative destination size).
+// A draw with the frame overlay over the rectangle it covers (given by its corners also where the
+// picture is drawn mirrored, with a negative destination size).
 inline void PictureFramed(AppModel& m, int which, float x, float y, float w, float h, float sx, float sy, float sw,
                           float sh, int alpha = 255)
 {

@@ -112,6 +112,33 @@ TEST_P(TinyFrames, EndsWithinItsBudget)
     EXPECT_GE(canvas.PresentCount(), 1);
 }
 
+// Strip steps of 1 px (the rolling strip round(1 / 2) = 0) and 0 px end in their time and
+// finish the picture.
+class StepFrames : public PiecePlay, public ::testing::WithParamInterface<std::tuple<PieceRow, int>> {
+protected:
+    StepFrames() : PiecePlay(QSize(48, 36)) {}
+    const PieceRow& Row() const { return std::get<0>(GetParam()); }
+};
+
+TEST_P(StepFrames, EndsAndFinishesThePicture)
+{
+    model.D3D.TransitionStepX = model.D3D.TransitionStepY = std::get<1>(GetParam());
+    const int64_t ms = Play(Row().row);
+    EXPECT_LE(ms, Row().durationMs + 2);
+    const int n = Row().lastTiles;
+    EXPECT_EQ(CountBad(Frames().back(),
+                       [&](int x, int y, QRgb p) {
+                           return x >= W() - TileMargin(W(), n) || y >= H() - TileMargin(H(), n) || Shows(p, x, y, true);
+                       },
+                       "last frame not the new picture"),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, StepFrames, ::testing::Combine(::testing::ValuesIn(Rows()), ::testing::Values(0, 1)),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).row.name + "_step" + std::to_string(std::get<1>(info.param));
+                         });
+
 std::vector<PieceRow> GrowingRows()
 {
     std::vector<PieceRow> rows = Rows();
