@@ -354,6 +354,11 @@ void FrmMain::ResetHover()
 {
     tips_.HoverReset();
     PicToolTip->hide();
+    // The canvas outlines not being dragged go when the pointer leaves for the window or Frame8.
+    if (canvasMouse_) {
+        canvasMouse_->Drag().HoverReset();
+        canvasMouse_->ShowState();
+    }
     EditorState& ed = model_.Editor;
     if (ed.HoveredToolButton != -1) {
         toolBar_->DrawToolButton(ed.HoveredToolButton, ed.HoveredToolButton == ed.SelectedToolButton

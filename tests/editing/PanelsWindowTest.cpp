@@ -250,6 +250,12 @@ TEST_F(PanelsWindow, CaptionRectangleDraggedOnTheCanvas)
     EXPECT_NEAR(M().Photos.CapPosW[1], start.Width / fx, 1.0);
     EXPECT_GT(DiffPixels(before, w_->PicDst->Shown()), 50);
     EXPECT_FALSE(M().Editor.ShapeTextPos.Visible);
+
+    // Hovered again, the outline shows; the pointer over the window hides it.
+    Mouse(QEvent::MouseMove, inside - QPointF(24, 10), Qt::NoButton);
+    EXPECT_TRUE(M().Editor.ShapeTextPos.Visible);
+    w_->ResetHover();
+    EXPECT_FALSE(M().Editor.ShapeTextPos.Visible);
 }
 
 TEST_F(PanelsWindow, IconChooserAndTitlePictures)
