@@ -10,6 +10,7 @@
 #include "app/ProgramFolder.h"
 #include "app/ToolBar.h"
 #include "audio/LyricFiles.h"
+#include "project/ProjectFiles.h"
 #include "effects/basDirect3D.h"
 #include "app/CanvasOptionStrip.h"
 #include "app/panels/PanelCaption.h"
@@ -228,6 +229,39 @@ TEST_F(PanelsWindow, FrameListWithTheDevice)
     s->ListPicFrame->setCurrentRow(0);
     EXPECT_EQ(M().Settings.PictureFrameNum, 0);
     EXPECT_FALSE(s->PicBtn44->isVisibleTo(s));
+}
+
+TEST_F(PanelsWindow, AProjectBringsBackOnlyAUsersOwnFrame)
+{
+    AddTwoPhotos();
+    ASSERT_TRUE(M().D3D.IsD3DReady);
+    PanelScreen* s = w_->Panels().Screen;
+    s->ListPicFrame->setCurrentRow(s->ListPicFrame->count() - 2);
+    fileAnswer_ = Picture("own.png", Qt::green, "PNG");
+    Click(44);
+    ASSERT_EQ(M().Settings.PictureFrameNum, -1);
+    const QString withOwn = root_ + "Project/own.kvx";
+    ASSERT_TRUE(SaveProjectToFile(M(), withOwn));
+    s->ListPicFrame->setCurrentRow(1);
+    ASSERT_EQ(M().Settings.PictureFrameNum, 1);
+    const QString withPackage = root_ + "Project/package.kvx";
+    ASSERT_TRUE(SaveProjectToFile(M(), withPackage));
+
+    struct Row {
+        QString project;
+        int frame;
+        bool customControls;
+    };
+    for (const Row& r : {Row{withOwn, -1, true}, Row{withPackage, 0, false}}) {
+        prompter_.answers.push_back(platform::MsgResult::No);
+        prompter_.openAnswers.push_back({r.project});
+        Click(12);
+        EXPECT_EQ(M().Settings.PictureFrameNum, r.frame) << r.project.toStdString();
+        EXPECT_EQ(s->PicBtn44->isVisibleTo(s), r.customControls) << r.project.toStdString();
+        EXPECT_EQ(M().Frames.FramePngBytes.isEmpty(), r.frame == 0) << r.project.toStdString();
+        EXPECT_EQ(s->ListPicFrame->currentRow(), r.frame == -1 ? s->ListPicFrame->count() - 2 : 0);
+        EXPECT_EQ(M().Frames.LastFrameIndex, -2);
+    }
 }
 
 TEST_F(PanelsWindow, CaptionRectangleDraggedOnTheCanvas)
