@@ -24,6 +24,11 @@ constexpr int64_t kWindow = kSearchSpan + 2 * kBlockSize; // 14,336 bytes
 constexpr int64_t kId3v1Size = 128;
 // Counting frames walks their headers in reads of this size.
 constexpr int64_t kWalkChunk = 64 * 1024;
+// A stream without a VBR header is looked at in this many windows of this size spread over its
+// audio, beside the frames the search read: a song that opens with silence keeps the silence's
+// bit rate for seconds. 6 kB hold a run of three frames of any rate wherever they start.
+constexpr int kRateProbes = 2;
+constexpr int64_t kRateProbeSize = 6144;
 
 // kbit/s by [table][index]: MPEG-1 layers I, II, III; MPEG-2/2.5 layer I; MPEG-2/2.5 layers II, III.
 constexpr int kBitRates[5][16] = {
@@ -425,7 +430,7 @@ void MP3Info::ParseStreamInfo(FileCursor& file)
     } else if (info_.VbrKind != 0) {
         count = true;
     } else if (!info_.HasInfo) {
-        count = BitRateChangesInCache(file, h);
+        count = BitRateChangesInCache(file, h) || BitRateChangesFurtherOn(file, h, audioEnd);
     }
     if (count) {
         // A Xing, Info or VBRI frame holds no audio.
@@ -484,6 +489,42 @@ bool MP3Info::BitRateChangesInCache(FileCursor& file, const FrameHeader& first) 
         if (h.BitRateIndex != first.BitRateIndex)
             return true;
         pos += FrameLength(h);
+    }
+    return false;
+}
+
+// Whether the frames in a few small windows spread over the audio change their bit rate; a
+// window that holds no run of three frames of this stream says nothing.
+bool MP3Info::BitRateChangesFurtherOn(FileCursor& file, const FrameHeader& first, int64_t end) const
+{
+    int64_t looked = 0; // end of the last window read
+    for (int k = 1; k <= kRateProbes; ++k) {
+        const int64_t at = std::max(firstFrame_ + (end - firstFrame_) * k / (kRateProbes + 1), looked);
+        const int64_t size = std::min(kRateProbeSize, end - at);
+        std::array<uint8_t, 4> raw;
+        if (size < 4 || (file.PeekCached(at, raw) && file.PeekCached(at + size - 4, raw)))
+            continue; // nothing left, or the search has read it already
+        const QByteArray w = file.Read(at, size, false);
+        looked = at + w.size();
+        for (qsizetype i = 0; i + 4 <= w.size(); ++i) {
+            int frames = 0;
+            bool changed = false;
+            for (qsizetype p = i; p + 4 <= w.size();) {
+                std::memcpy(raw.data(), w.constData() + p, 4);
+                const FrameHeader h = SplitFrameHeader(raw);
+                const int64_t len = FrameLength(h);
+                if (!IsValidFrameHeader(h) || !SameStream(first, h) || len <= 0)
+                    break;
+                ++frames;
+                changed |= h.BitRateIndex != first.BitRateIndex;
+                p += static_cast<qsizetype>(len);
+            }
+            if (frames >= 3) { // the first run of frames speaks for the window
+                if (changed)
+                    return true;
+                break;
+            }
+        }
     }
     return false;
 }

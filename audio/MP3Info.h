@@ -131,6 +131,7 @@ private:
     int64_t PlausibleFrameCount(uint32_t frames, const FrameHeader& h) const;
     static int64_t SmallestFrameLength(const FrameHeader& h);
     bool BitRateChangesInCache(FileCursor& file, const FrameHeader& first) const;
+    bool BitRateChangesFurtherOn(FileCursor& file, const FrameHeader& first, int64_t end) const;
     int64_t CountFrames(FileCursor& file, const FrameHeader& first, int64_t from, int64_t end) const;
     static bool SameStream(const FrameHeader& a, const FrameHeader& b);
     int64_t PlausibleByteCount(uint32_t bytes) const;

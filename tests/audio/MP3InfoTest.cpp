@@ -230,6 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"XingFrameCountTheDataCannotHold", [] { return WithXing("Xing", 3, 0xFFFFFFFFu, 8000); }, true, 19, 8000, 128947},
         StreamCase{"XingZeroFrameCount", [] { return WithXing("Xing", 3, 0, 8000); }, true, 19, 8000, 128947},
         StreamCase{"InfoFrameCountTheDataCannotHold", [] { return WithXing("Info", 3, 81, 8000); }, false, 19, 8000, 128000},
+        // 8,340 bytes hold 80 frames of 104 bytes, the smallest of this stream: 80 may be true.
+        StreamCase{"InfoFrameCountAtWhatTheDataCanHold", [] { return WithXing("Info", 3, 80, 8000); }, false, 80, 8000, 128000},
         StreamCase{"XingByteCountBeyondTheFile", [] { return WithXing("Xing", 3, 48, 100000); }, true, 48, 8340, 53211},
         StreamCase{"InfoZeroCounts", [] { return WithXing("Info", 3, 0, 0); }, false, 19, 8340, 128000}, // zero counts are no counts
         StreamCase{"Vbri", [] { return WithVbri(8000, 50, 10, 2); }, true, 50, 8000, 49000},
@@ -237,6 +239,10 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"VbriFrameCountTheDataCannotHold", [] { return WithVbri(8000, 0xFFFFFFF0u, 10, 2); }, true, 19, 8000, 128947},
         // Without a header a rate change among the frames the search read makes it count them all.
         StreamCase{"RateChangeWithoutAHeaderCountsTheFrames", [] { return RateChanging(); }, false, 20, 11475, 175711},
+        // A song that opens with silence: 60 frames at 32 kbit/s fill every block the search
+        // read, the 128 kbit/s frames behind them are seen further on.
+        StreamCase{"RateChangeBehindWhatTheSearchReadCountsTheFrames",
+                   [] { return Frames(With([](Header& h) { h.BitRateIndex = 1; }), 104, 60) + Frames(kCbr, kLen, 40); }, false, 100, 22920, 70192},
         StreamCase{"CountStopsAtBytesThatAreNoFrame",
                    [] { return RateChanging() + QByteArray(600, 'j') + Frames(kCbr, kLen, 30); }, false, 20, 11475 + 600 + 30 * 417, 376458},
         StreamCase{"VbriTablePastTheFrame", [] { return WithVbri(8000, 50, 200, 2); }, false, 20, 8340, 128000},
@@ -370,21 +376,31 @@ TEST_F(Mp3File, EveryReadStartsFromAClearedState)
     EXPECT_FALSE(info.ReadMP3Info(dir.path())); // a folder
 }
 
-// Large tags are jumped over, not read: one seek per tag, then one for the ID3v1 bytes.
+// Large tags are jumped over, not read: one seek per tag, then one for the ID3v1 bytes. A
+// stream with an Info or VBR header is read no further.
 TEST_F(Mp3File, ReadsOnlyWhatItNeeds)
 {
-    ASSERT_TRUE(Read(Id3v2(4, 1 << 20, true) + Stream20() + Id3v1()));
+    const QByteArray info20 = WithXing("Info", 3, 20, 8340);
+    ASSERT_TRUE(Read(Id3v2(4, 1 << 20, true) + info20 + Id3v1()));
     EXPECT_EQ(info.FirstFrame(), (1 << 20) + 20);
     EXPECT_EQ(info.LastIoStats().Seeks, 2);
     EXPECT_LE(info.LastIoStats().BytesRead, 2 * 2048 + 3);
 
-    ASSERT_TRUE(Read(Id3v2(3, 300000) + Id3v2(4, 300000) + Id3v2(3, 300000) + Stream20()));
+    ASSERT_TRUE(Read(Id3v2(3, 300000) + Id3v2(4, 300000) + Id3v2(3, 300000) + info20));
     EXPECT_EQ(info.LastIoStats().Seeks, 4);
     EXPECT_LE(info.LastIoStats().BytesRead, 4 * 2048 + 3);
 
-    ASSERT_TRUE(Read(Stream20()));
-    EXPECT_EQ(info.LastIoStats().Seeks, 1);
-    EXPECT_EQ(info.LastIoStats().BytesRead, 2048 + 3);
+    for (const char* tag : {"Info", "Xing"}) {
+        ASSERT_TRUE(Read(WithXing(tag, 3, 200, 200 * kLen) + Frames(kCbr, kLen, 180)));
+        EXPECT_EQ(info.LastIoStats().Seeks, 1) << tag;
+        EXPECT_EQ(info.LastIoStats().BytesRead, 2048 + 3) << tag;
+    }
+
+    // Without one, two windows of 6 kB further on tell a constant stream from a changing one.
+    ASSERT_TRUE(Read(Frames(kCbr, kLen, 200)));
+    EXPECT_FALSE(info.CountedFrames());
+    EXPECT_EQ(info.LastIoStats().Seeks, 3);
+    EXPECT_EQ(info.LastIoStats().BytesRead, 2048 + 3 + 2 * 6144);
 
     ASSERT_TRUE(Read(Frames(kCbr, kLen, 3))); // small enough for one block: no seek at all
     EXPECT_EQ(info.LastIoStats().Seeks, 0);

@@ -121,6 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         // as ffprobe does when it reads them; the rate is then their average.
         Mp3Case{"vbr_noheader.mp3", 1.0f, 3, 2, 44100, 0, false, false, false, true, 0, 0, kExact, "ffcount"},
         Mp3Case{"vbr5_noheader.mp3", 1.0f, 3, 2, 44100, 0, false, false, false, true, 0, 0, kExact, "ffcount"},
+        // 1.5 s of silence first: the rate changes only behind the blocks the search read.
+        Mp3Case{"vbr5_silent_start.mp3", 1.0f, 3, 2, 44100, 0, false, false, false, true, 0, 0, kExact, "ffcount"},
         // A Xing frame that claims 2^32 - 1 frames in 5 kB: the 40 frames behind it are counted.
         Mp3Case{"forged_xing_count.mp3", 1.0f, 3, 2, 44100, 0, true, false, false, true, 0, 0, kExact, "ffcount"},
         Mp3Case{"stray_ff.mp3", 1.0f, 3, 2, 44100, 56000, true, false, false, true, 0, 1, kLameDelay, "mutagen"}),
@@ -201,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
 // (9.3 s), although that is within five seconds.
 TEST(MediaReference, AHeaderlessVbrSongIsStoredWithItsCountedLength)
 {
-    for (const char* name : {"vbr_noheader.mp3", "vbr5_noheader.mp3"}) {
+    for (const char* name : {"vbr_noheader.mp3", "vbr5_noheader.mp3", "vbr5_silent_start.mp3"}) {
         const QString path = FixturePath(name);
         const double counted = Reference(name, "ffcount");
         const float measured = GetSongDuration(path);

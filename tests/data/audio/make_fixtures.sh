@@ -40,6 +40,10 @@ lame --quiet -c -b 128 src10.wav copyright.mp3
 lame --quiet -o -b 128 src10.wav nonoriginal.mp3
 lame --quiet -e 5 -b 128 src10.wav emphasis.mp3
 lame --quiet --vbr-new -V 5 -t src10.wav vbr5_noheader.mp3 # what older encoders wrote: VBR, no Xing frame
+# The same behind 1.5 s of silence: its 32 kbit/s frames fill every block the frame search reads.
+sox -q -R -D -n -r 44100 -c 2 -b 16 silence.wav trim 0 1.5
+sox -q -R -D silence.wav src10.wav src_silent_start.wav
+lame --quiet --vbr-new -V 5 -t src_silent_start.wav vbr5_silent_start.mp3
 ffmpeg -v quiet -y -i src10.wav -c:a mp2 -b:a 192k -f mp2 layer2.mp3
 # A one-second 40 kbit/s stream (40 frames, too small a rate for lame to write an Info frame)
 # behind a Xing frame of our own that claims 2^32 - 1 frames: 5 kB a header says last 3.6 years.
@@ -178,13 +182,13 @@ open('type1.rmi', 'wb').write(b'RIFF' + (4 + len(data)).to_bytes(4, 'little') + 
 PY
 
 for f in *.mp3 *.wma; do ref "$f" ffprobe "$(ffdur "$f")"; ref "$f" mutagen "$(mutdur "$f")"; done
-for f in vbr_noheader.mp3 vbr5_noheader.mp3 forged_xing_count.mp3; do ref "$f" ffcount "$(ffcount "$f")"; done
+for f in vbr_noheader.mp3 vbr5_noheader.mp3 vbr5_silent_start.mp3 forged_xing_count.mp3; do ref "$f" ffcount "$(ffcount "$f")"; done
 for f in wav*.wav; do ref "$f" soxi "$(soxi -D "$f")"; ref "$f" ffprobe "$(ffdur "$f")"; done
 for f in type0.mid type1.mid type1.rmi; do
   ref "$f" mido "$("$PY" -c 'import mido, sys; print(mido.MidiFile(sys.argv[1]).length)' "${f%.*}.mid")"
 done
 ref type2.mid mido "$(cat type2.mido)"
-rm -f src10.wav src10m.wav src1.wav type2.mido
+rm -f src10.wav src10m.wav src1.wav silence.wav src_silent_start.wav type2.mido
 if awk -F'\t' '$3 == "" { bad = 1 } END { exit !bad }' "$refs"; then
   echo "a reference tool gave no value" >&2
   exit 1
