@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz and runs every one for a bounded time,
 # seeded from the tests' fixtures (the committed ones and those the test build made), as many
-# targets at once as there are processors. Fails when any target finds a crash, a sanitizer
-# report, a broken check, a hang or a memory blow-up; the input is kept under build-fuzz/findings.
-# Usage: fuzz.sh [SECONDS_OF_FUZZING_IN_ALL] [TEST_BUILD_DIR]
-# The seconds are shared out over the rounds of parallel runs: each target gets at least 10 and
-# at most 60.
+# targets at once as there are processors (FUZZ_JOBS to choose). Fails when any target finds a
+# crash, a sanitizer report, a broken check, a hang or a memory blow-up; the input is kept under
+# build-fuzz/findings.
+# Usage: fuzz.sh [SECONDS_FOR_THE_WHOLE_STEP] [TEST_BUILD_DIR]
+# The seconds hold the build too, which takes longest on few processors: what it leaves is shared
+# out over the rounds of parallel runs, at most 60 s a target. When that is under 5 s a target,
+# every target only runs its seeds once, so the step stays within its time whatever the machine.
 set -euo pipefail
+start=$SECONDS
 cd "$(dirname "$0")/.."
-budget=${1:-120}
+budget=${1:-240}
 tests=${2:-build-test}
 root=$PWD
 out=$root/build-fuzz
-jobs=$(nproc)
+jobs=${FUZZ_JOBS:-$(nproc)}
+# Left at the end for the last inputs, the sanitizers' exit checks and the report.
+reserve=20
 
 CC=clang CXX=clang++ cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DKOVEX_FUZZ=ON -DKOVEX_TESTS=OFF -DKOVEX_BENCH=OFF ${CMAKE_CXX_COMPILER_LAUNCHER:+-DCMAKE_CXX_COMPILER_LAUNCHER=$CMAKE_CXX_COMPILER_LAUNCHER} >/dev/null
@@ -63,10 +68,17 @@ done
 
 targets=${#seeds[@]}
 rounds=$(( (targets + jobs - 1) / jobs ))
-secs=$(( budget / rounds ))
-[ "$secs" -ge 10 ] || secs=10
+left=$(( budget - (SECONDS - start) - reserve ))
+secs=$(( left / rounds ))
 [ "$secs" -le 60 ] || secs=60
-echo "fuzzing $targets targets for $secs s each, $jobs at a time"
+if [ "$secs" -ge 5 ]; then
+  limit=-max_total_time=$secs
+  echo "fuzzing $targets targets for $secs s each, $jobs at a time ($((SECONDS - start)) s went to the build)"
+else
+  limit=-runs=0
+  secs=0
+  echo "the build took $((SECONDS - start)) s of $budget: every target only runs its seeds" >&2
+fi
 
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
@@ -74,13 +86,14 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export QT_QPA_PLATFORM=offscreen
 # The targets write each input to a file: a memory file system keeps that cheap.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+# A target that does not stop in time is a finding too (a hang outside any one input).
 run_one() {
   local t=$1
-  "$out/fuzz/fuzz_$t" -max_total_time="$secs" -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$out/findings/$t-" "$work/corpus/$t" > "$work/$t.log" 2>&1
+  timeout -k 5 $((secs + reserve)) "$out/fuzz/fuzz_$t" "$limit" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$out/findings/$t-" "$work/corpus/$t" > "$work/$t.log" 2>&1
 }
 export -f run_one
-export out work secs
+export out work secs limit reserve
 status=0
 printf '%s\n' "${!seeds[@]}" | sort | xargs -P "$jobs" -I{} bash -c 'run_one {}' || status=$?
 
@@ -95,6 +108,11 @@ if [ "$status" -ne 0 ] || [ -n "$(ls -A "$out/findings")" ]; then
     echo "=== finding $f" >&2
     grep -m1 -A30 -E "ERROR|runtime error|broken promise|deadly signal|timeout|out-of-memory" "$work/${t}.log" >&2 || true
   done
-  echo "fuzzing found faults (inputs in $out/findings)" >&2
+  for t in $(printf '%s\n' "${!seeds[@]}" | sort); do
+    grep -q "^Done [0-9]* runs" "$work/$t.log" || { echo "=== fuzz_$t did not finish:" >&2; tail -20 "$work/$t.log" >&2; }
+  done
+  echo "fuzzing found faults (inputs in $out/findings; once mended, keep each as" \
+       "tests/data/fuzz/<target>/<defect>)" >&2
   exit 1
 fi
+echo "fuzzing took $((SECONDS - start)) s"

@@ -8,4 +8,4 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOVEX_SANITIZE=ON -
 cmake --build build-test -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build-test --output-on-failure -j "$(nproc)"
-bash scripts/fuzz.sh 120 build-test
+bash scripts/fuzz.sh 240 build-test # the whole fuzz step, its build included
