@@ -11,8 +11,6 @@ namespace transitions {
 
 namespace {
 
-bool Empty(const TransGeometry& g) { return g.width < 1 || g.height < 1; }
-
 // Line thickness of the rectangle and the curtains; a step of 1 px would round it to 0.
 int LineThickness(const TransGeometry& g) { return std::max(1, Round(g.stepX / 2.0)); }
 
@@ -57,7 +55,7 @@ void PlayCurtain(const TransGeometry& g, double extent, bool backwards, DrawLine
 
 void PlayBlinds(const TransGeometry& g, int orientation, TransSink& out)
 {
-    if (Empty(g))
+    if (EmptyTarget(g))
         return;
     const bool wide = g.width > 960;
     const int pitch = orientation == 0 ? (wide ? 24 : 12) : (wide ? 32 : 16);
@@ -73,7 +71,7 @@ void PlayBlinds(const TransGeometry& g, int orientation, TransSink& out)
 
 void PlayFocusZoom(const TransGeometry& g, int divisor, TransSink& out)
 {
-    if (Empty(g))
+    if (EmptyTarget(g))
         return;
     const int n = std::max(1, divisor);
     // Rounding the accumulated inset each frame gives exactly k times the rounded step, also for
@@ -112,7 +110,7 @@ void PlayFocusZoom(const TransGeometry& g, int divisor, TransSink& out)
 
 void PlayFocusZoomClear(const TransGeometry& g, TransSink& out)
 {
-    if (Empty(g))
+    if (EmptyTarget(g))
         return;
     const int W = g.width;
     const int budget = g.durationMs / 2;
@@ -132,7 +130,7 @@ void PlayFocusZoomClear(const TransGeometry& g, TransSink& out)
 
 void PlayScale(const TransGeometry& g, int grow, TransSink& out)
 {
-    if (Empty(g))
+    if (EmptyTarget(g))
         return;
     const int W = g.width;
     if (grow == 1) {
@@ -155,7 +153,7 @@ void PlayScale(const TransGeometry& g, int grow, TransSink& out)
 
 void PlayRectangle(const TransGeometry& g, int outward, TransSink& out)
 {
-    if (Empty(g))
+    if (EmptyTarget(g))
         return;
     const int W = g.width, H = g.height;
     const int d = LineThickness(g);
@@ -180,7 +178,7 @@ void PlayRectangle(const TransGeometry& g, int outward, TransSink& out)
 
 void PlayRollCurtainRings(const TransGeometry& g, int outward, TransSink& out)
 {
-    if (Empty(g))
+    if (EmptyTarget(g))
         return;
     const int W = g.width, H = g.height;
     const double half = H / 2.0;
@@ -201,7 +199,7 @@ void PlayRollCurtainRings(const TransGeometry& g, int outward, TransSink& out)
 
 void PlayRollCurtainBands(const TransGeometry& g, int direction, TransSink& out)
 {
-    if (Empty(g))
+    if (EmptyTarget(g))
         return;
     const BandAxis axis{direction == 0 || direction == 2, g.width, g.height};
     auto line = [&](int q, int d) { out.Picture(axis.Reveal(static_cast<float>(q), static_cast<float>(d))); };
@@ -210,7 +208,7 @@ void PlayRollCurtainBands(const TransGeometry& g, int direction, TransSink& out)
 
 void PlayFancySquares(const TransGeometry& g, int cell, TransSink& out)
 {
-    if (Empty(g))
+    if (EmptyTarget(g))
         return;
     // The driver's cell is a twentieth of the preview; below 20 px it would be 0 and never advance.
     const int e = std::max(1, cell);
@@ -231,7 +229,7 @@ void PlayFancySquares(const TransGeometry& g, int cell, TransSink& out)
 
 void PlayRandomLines(const TransGeometry& g, int columns, const Permutation& permutation, TransSink& out)
 {
-    if (Empty(g))
+    if (EmptyTarget(g))
         return;
     const BandAxis axis{columns == 1, g.width, g.height};
     const int step = std::max(1, axis.columns ? g.stepX : g.stepY);

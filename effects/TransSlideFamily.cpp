@@ -12,13 +12,11 @@ namespace {
 
 BandAxis AxisOf(const TransGeometry& g, bool columns) { return BandAxis{columns, g.width, g.height}; }
 
-bool Empty(const TransGeometry& g) { return g.width < 1 || g.height < 1; }
-
 } // namespace
 
 void PlayScrollSoftWipe(const TransGeometry& g, int direction, TransSink& out)
 {
-    if (Empty(g))
+    if (EmptyTarget(g))
         return;
     const BandAxis axis = AxisOf(g, direction == 0 || direction == 2);
     // A step below 1 px would never cross the picture.
@@ -39,7 +37,7 @@ void PlayScrollSoftWipe(const TransGeometry& g, int direction, TransSink& out)
 
 void PlayCrossFade(const TransGeometry& g, TransSink& out)
 {
-    if (Empty(g))
+    if (EmptyTarget(g))
         return;
     const float w = static_cast<float>(g.width), h = static_cast<float>(g.height);
     out.StartPhase(g.durationMs);
@@ -54,7 +52,7 @@ void PlayCrossFade(const TransGeometry& g, TransSink& out)
 
 void PlayPushPull(const TransGeometry& g, int direction, TransSink& out)
 {
-    if (Empty(g))
+    if (EmptyTarget(g))
         return;
     const BandAxis axis = AxisOf(g, direction == 0 || direction == 2);
     const int s = axis.columns ? g.SlideStep() : 2;
@@ -87,7 +85,7 @@ void PlayPushPull(const TransGeometry& g, int direction, TransSink& out)
 
 void PlayDiagonalSlideIn(const TransGeometry& g, int corner, TransSink& out)
 {
-    if (Empty(g))
+    if (EmptyTarget(g))
         return;
     const float W = static_cast<float>(g.width), H = static_cast<float>(g.height);
     const float r = H / W;
@@ -112,7 +110,7 @@ void PlayDiagonalSlideIn(const TransGeometry& g, int corner, TransSink& out)
 
 void PlaySlideIn(const TransGeometry& g, int edge, TransSink& out)
 {
-    if (Empty(g))
+    if (EmptyTarget(g))
         return;
     const BandAxis axis = AxisOf(g, edge == 0 || edge == 2);
     const int s = axis.columns ? g.SlideStep() : 2;
@@ -132,7 +130,7 @@ void PlaySlideIn(const TransGeometry& g, int edge, TransSink& out)
 
 void PlayAlternate(const TransGeometry& g, int direction, TransSink& out)
 {
-    if (Empty(g))
+    if (EmptyTarget(g))
         return;
     const BandAxis axis = AxisOf(g, direction == 0 || direction == 2);
     const int s = axis.columns ? g.SlideStep() : 2;

@@ -7,6 +7,9 @@ namespace transitions {
 
 inline int Round(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
 
+// Nothing to animate (and every progress would divide by 0).
+inline bool EmptyTarget(const TransGeometry& g) { return g.width < 1 || g.height < 1; }
+
 // A full-length strip across the target: a column band (along x) or a row band (along y).
 // Destination and source differ only along the strip's axis.
 struct BandAxis {
