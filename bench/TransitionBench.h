@@ -36,13 +36,15 @@ inline QImage BenchFrame(QSize size)
 
 // Plays the row each iteration from freshly loaded pictures; counters frames, ms_per_frame,
 // budget_ratio (wall time over budgetMs; above 1 the animation stretches) and cpu_budget_ratio.
+// paced: on the real clock with its waits, so the time is the animation's length on this machine.
 inline void PlayTransitionRow(benchmark::State& state, int listIndex, int counter, QSize size, int budgetMs,
-                              const QImage& oldPhoto, const QImage& newPhoto)
+                              const QImage& oldPhoto, const QImage& newPhoto, bool paced = false)
 {
     d3d::ScopedAdapter adapter;
     adapter->RuntimeFiles = {};
-    platform::ManualFrameClock clock;
-    platform::ScopedFrameClock useClock(clock);
+    platform::ManualFrameClock manual;
+    platform::SystemFrameClock system;
+    platform::ScopedFrameClock useClock(paced ? static_cast<platform::FrameClock&>(system) : manual);
     platform::RecordingSink canvas(size);
     AppModel model;
     model.Pkg.RainbowTexture = PngBytes(CodedPhoto(QSize(8, 8), 0));
