@@ -9,7 +9,8 @@
 namespace transframe {
 
 FallingBands::FallingBands(int height, int bandHeight)
-    : height_(height), bandHeight_(bandHeight), falling_(std::min(height / bandHeight, Round(double(height) / bandHeight)))
+    : height_(height), bandHeight_(bandHeight),
+      falling_(std::min(height / bandHeight, Round(double(height) / bandHeight)))
 {
     for (int i = 1; i <= falling_; ++i)
         bands_.push_back({height - i * bandHeight, 1, 0.0f});

@@ -46,7 +46,8 @@ TEST(FallingCurtainEnd, RunsOnOnShortPicturesUntilEveryBandHasLeft)
         int height;
         bool longer; // the bands need more than 1.65 H
     };
-    for (const Case c : {Case{48, true}, Case{60, true}, Case{72, true}, Case{75, false}, Case{120, false}, Case{480, false},
+    for (const Case c : {Case{48, true}, Case{60, true}, Case{72, true}, Case{75, false}, Case{120, false},
+                         Case{480, false},
                          Case{1080, false}}) {
         SCOPED_TRACE(c.height);
         const int last = FallingCurtainLastY(c.height, 2);

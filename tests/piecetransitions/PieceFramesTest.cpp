@@ -51,7 +51,9 @@ TEST_P(PieceFrames, StartsWithTheOldStillAndEndsWithTheNewPicture)
     const QImage& first = Frames().front();
     if (Row().firstOld == 1) {
         EXPECT_EQ(CountBad(first,
-                           [&](int x, int y, QRgb p) { return !InsideTiles(x, y, Row().firstTiles) || Shows(p, x, y, false); },
+                           [&](int x, int y, QRgb p) {
+                               return !InsideTiles(x, y, Row().firstTiles) || Shows(p, x, y, false);
+                           },
                            "first frame not the old still"),
                   0);
     } else {
@@ -62,12 +64,16 @@ TEST_P(PieceFrames, StartsWithTheOldStillAndEndsWithTheNewPicture)
         EXPECT_GE(old, Row().firstOld * W() * H()) << "old pixels in the first frame";
     }
     EXPECT_EQ(CountBad(Frames().back(),
-                       [&](int x, int y, QRgb p) { return !InsideTiles(x, y, Row().lastTiles) || Shows(p, x, y, true); },
+                       [&](int x, int y, QRgb p) {
+                           return !InsideTiles(x, y, Row().lastTiles) || Shows(p, x, y, true);
+                       },
                        "last frame not the new picture"),
               0);
     // The margins left by the tiles keep the old picture.
     EXPECT_EQ(CountBad(Frames().back(),
-                       [&](int x, int y, QRgb p) { return InsideTiles(x, y, Row().lastTiles) || Shows(p, x, y, false); },
+                       [&](int x, int y, QRgb p) {
+                           return InsideTiles(x, y, Row().lastTiles) || Shows(p, x, y, false);
+                       },
                        "margin not the old picture"),
               0);
 }
@@ -128,7 +134,8 @@ TEST_P(StepFrames, EndsAndFinishesThePicture)
     const int n = Row().lastTiles;
     EXPECT_EQ(CountBad(Frames().back(),
                        [&](int x, int y, QRgb p) {
-                           return x >= W() - TileMargin(W(), n) || y >= H() - TileMargin(H(), n) || Shows(p, x, y, true);
+                           return x >= W() - TileMargin(W(), n) || y >= H() - TileMargin(H(), n) ||
+                                  Shows(p, x, y, true);
                        },
                        "last frame not the new picture"),
               0);
@@ -136,7 +143,8 @@ TEST_P(StepFrames, EndsAndFinishesThePicture)
 
 INSTANTIATE_TEST_SUITE_P(Steps, StepFrames, ::testing::Combine(::testing::ValuesIn(Rows()), ::testing::Values(0, 1)),
                          [](const auto& info) {
-                             return std::get<0>(info.param).row.name + "_step" + std::to_string(std::get<1>(info.param));
+                             const int step = std::get<1>(info.param);
+                             return std::get<0>(info.param).row.name + "_step" + std::to_string(step);
                          });
 
 std::vector<PieceRow> GrowingRows()

@@ -200,7 +200,9 @@ TEST_P(TwoWayGeometry, StripCurtainTurnsStripsOneAfterAnother)
     const double a = W() / 8.0;
     const auto left = [&](int i) { return Round(Variant() == 1 ? W() - i * a : (i - 1) * a); };
     // Each strip reaches its neighbour on the right.
-    const auto right = [&](int i) { return Variant() == 1 ? (i == 1 ? W() : left(i - 1)) : (i == 8 ? W() : left(i + 1)); };
+    const auto right = [&](int i) {
+        return Variant() == 1 ? (i == 1 ? W() : left(i - 1)) : (i == 8 ? W() : left(i + 1));
+    };
     const QImage& f = FrameAt(45); // strips 1 and 2 done, 4 opening (new), 7 closing (old), 8 not begun
     for (int y : {0, H() / 2, H() - 1}) {
         for (int i : {1, 2, 8})
