@@ -147,6 +147,36 @@ INSTANTIATE_TEST_SUITE_P(Steps, StepFrames, ::testing::Combine(::testing::Values
                              return std::get<0>(info.param).row.name + "_step" + std::to_string(step);
                          });
 
+// With a photo frame chosen: the frame lies over the last frame, the new picture inside it.
+class FramedFrames : public PieceFrames {};
+
+TEST_P(FramedFrames, LastFrameShowsTheFrameOverTheNewPicture)
+{
+    constexpr int border = 3;
+    const QRgb frameColour = qRgb(10, 200, 30);
+    QImage frame(W(), H(), QImage::Format_ARGB32);
+    frame.fill(Qt::transparent);
+    for (int y = 0; y < H(); ++y)
+        for (int x = 0; x < W(); ++x)
+            if (x < border || y < border || x >= W() - border || y >= H() - border)
+                frame.setPixel(x, y, frameColour);
+    model.Settings.PictureFrameNum = 1;
+    basDirect3D::CreateFrameTexture(model, fxtest::Encode(frame));
+    ASSERT_FALSE(model.D3D.HasD3DError);
+    Play(Row().row);
+    EXPECT_FALSE(model.D3D.HasD3DError);
+    const int n = Row().lastTiles;
+    EXPECT_EQ(CountBad(Frames().back(),
+                       [&](int x, int y, QRgb p) {
+                           if (x < border || y < border || x >= W() - border || y >= H() - border)
+                               return (p & 0xFFFFFF) == (frameColour & 0xFFFFFF);
+                           return x >= W() - TileMargin(W(), n) || y >= H() - TileMargin(H(), n) ||
+                                  Shows(p, x, y, true);
+                       },
+                       "last frame not the frame over the new picture"),
+              0);
+}
+
 std::vector<PieceRow> GrowingRows()
 {
     std::vector<PieceRow> rows = Rows();
@@ -167,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Tiny, TinyFrames,
                          ::testing::Combine(::testing::ValuesIn(Rows()),
                                             ::testing::Values(QSize(1, 1), QSize(3, 2), QSize(7, 5), QSize(12, 9))),
                          Name);
+INSTANTIATE_TEST_SUITE_P(Framed, FramedFrames, ::testing::Combine(::testing::ValuesIn(Rows()), Sizes), Name);
 INSTANTIATE_TEST_SUITE_P(EvenAndOdd, GrowingFrames, ::testing::Combine(::testing::ValuesIn(GrowingRows()), Sizes),
                          Name);
 
