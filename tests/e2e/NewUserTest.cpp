@@ -20,6 +20,7 @@
 #include "project/Scramble.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDataStream>
 #include <QImage>
 #include <QLineEdit>
@@ -127,6 +128,9 @@ TEST_F(NewUser, FromPhotosToABuiltScreensaver)
     // The effect previews pace their frames by this clock: time passes only by their waits.
     platform::ManualFrameClock clock;
     platform::ScopedFrameClock useClock(clock);
+    // The run under Xvfb must really go through the X11 plugin.
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb")
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     Open();
     ASSERT_EQ(M().Photos.NowI, 0);
     const QImage empty = Canvas();
