@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -91,6 +92,8 @@ struct BuildSetup {
         model.Photos.ImgNames[2] = "/p/2.jpg";
         model.Photos.ImgList = QStringList{"/p/1.jpg", "/p/2.jpg"};
         crc = basPubicSubs::GetFileCrc32(model.Env.D3dxDllPath);
+        // An installed library is older than the settle time of the remembered check.
+        std::this_thread::sleep_for(basPubicSubs::FileCrcCheck::SettleTime + std::chrono::milliseconds(100));
     }
 };
 

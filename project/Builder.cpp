@@ -114,7 +114,7 @@ BuildResult PreviewScreenSaver(AppModel& model, platform::Prompter& prompter, Bu
         settings.BackGroundSet = QStringLiteral("1");
         host.ShowBackgroundOption(0);
     }
-    if (basPubicSubs::GetFileCrc32(model.Env.D3dxDllPath) != expectedCrc) {
+    if (!basPubicSubs::LibraryCrcCheck().Matches(model.Env.D3dxDllPath, expectedCrc)) {
         prompter.Message(builder::LibraryBrokenText(model.Env.D3dxDllPath), platform::MsgButtons::Ok,
                          platform::MsgIcon::None, QString());
         result.Outcome = BuildOutcome::LibraryBroken;
