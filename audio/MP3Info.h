@@ -2,8 +2,9 @@
 // Reads an MPEG audio file once and answers the properties of its stream: where the first
 // frame lies, version, layer, channels, rates, flags, frame count and duration, taking a
 // Xing, Info or VBRI header in the first frame and an ID3v1 tag at the end into account.
-// Decodes no audio; reads the first blocks, the first frame and the tail's 3 tag bytes only,
-// except where the frames must be counted (their headers are then walked in large reads).
+// Decodes no audio; reads the first blocks, the first frame and the tail's 3 tag bytes, and for
+// a stream without a VBR or Info header two small windows further on; where the frames must be
+// counted their headers are walked in large reads.
 #include <QByteArray>
 #include <QString>
 #include <array>
