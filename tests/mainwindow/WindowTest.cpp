@@ -102,13 +102,77 @@ TEST_F(Window, EveryPanelButtonSwitchesItsPanel)
         EXPECT_TRUE(w_->FraCT[static_cast<size_t>(b - 1)]->isVisibleTo(w_.get())) << b;
         EXPECT_EQ(M().Editor.SelectedToolButton, b);
         EXPECT_EQ(w_->Tools().PaintedState(b), CommandDispatcher::Pressed) << b;
-        if (before != b)
+        if (before != b) {
             EXPECT_EQ(w_->Tools().PaintedState(before), CommandDispatcher::Normal) << b;
+        }
     }
     M().Editor.IsBusy = true;
     Click(2);
     EXPECT_EQ(Panel(), 5);
     M().Editor.IsBusy = false;
+}
+
+TEST_F(Window, EachPanelButtonPicksTheTextRectangleTheCanvasEdits)
+{
+    // A screen twice the canvas: every shape is half the stored rectangle.
+    const QSize canvas = w_->PicDst->CanvasSize();
+    M().Env.ScreenWidthPx = 2 * canvas.width();
+    M().Env.ScreenHeightPx = 2 * canvas.height();
+    TextRects& r = M().Rects;
+    r.LyricPosX = 100, r.LyricPosY = 600, r.LyricPosW = 800, r.LyricPosH = 40;
+    r.TitlePosX = 80, r.TitlePosY = 160, r.TitlePosW = 640, r.TitlePosH = 480;
+    const auto addPhoto = [this] {
+        AddPhotos(*w_, 1);
+        PhotoEntry& p = M().Photos;
+        p.CapPosX[1] = 200, p.CapPosY[1] = 100, p.CapPosW[1] = 400, p.CapPosH[1] = 60;
+        p.HeadPosX[1] = 300, p.HeadPosY[1] = 400, p.HeadPosW[1] = 500, p.HeadPosH[1] = 80;
+        M().Editor.CurrentPhoto = 1;
+    };
+    const auto moveCaption = [this] { M().Photos.CapPosX[1] = 240; };
+    struct Row {
+        int button;
+        int lyricStyle;
+        std::function<void()> before;
+        int kind;
+        QRectF shape; // empty: where the last row left it
+    };
+    const QRectF lyric(50, 300, 400, 20), lyricTwoLines(50, 300, 400, 40), title(40, 80, 320, 240);
+    const Row rows[] = {
+        {7, 0, {}, 3, lyric},
+        {4, 0, {}, 3, lyric}, // no photo: the caption kind is not taken, nothing moves
+        {5, 0, {}, 3, lyric},
+        {7, 1, {}, 3, lyricTwoLines},
+        {7, 2, {}, 3, lyric},
+        {7, 3, {}, 3, lyricTwoLines},
+        {8, 0, {}, 4, title},
+        {2, 0, {}, 0, title},
+        {8, 0, {}, 4, title},
+        {3, 0, {}, 0, title},
+        {8, 0, {}, 4, title},
+        {6, 0, {}, 0, title},
+        {8, 0, {}, 4, title},
+        {9, 0, {}, 0, title},
+        {8, 0, {}, 4, title},
+        {10, 0, {}, 0, title},
+        {8, 0, {}, 4, title},
+        {1, 0, {}, 0, title},
+        {4, 0, addPhoto, 1, QRectF(100, 50, 200, 30)},
+        {4, 0, moveCaption, 1, QRectF(120, 50, 200, 30)}, // the selected button again re-places the shape
+        {5, 0, {}, 2, QRectF(150, 200, 250, 40)},
+        {1, 0, {}, 0, QRectF(150, 200, 250, 40)},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "row " << n++ << ", button " << row.button);
+        M().Settings.LyricStyle = row.lyricStyle;
+        if (row.before)
+            row.before();
+        Click(row.button);
+        EXPECT_EQ(Panel(), row.button - 1);
+        EXPECT_EQ(M().Editor.EditRectKind, row.kind);
+        const PhotoShape& s = M().Editor.ShapeTextPos;
+        EXPECT_EQ(QRectF(s.Left, s.Top, s.Width, s.Height), row.shape);
+    }
 }
 
 TEST_F(Window, EveryToolButtonIsDrawnFromThePackage)
@@ -186,6 +250,43 @@ TEST_F(Window, EveryMenuItemReachesItsHandler)
     }
     w_->Menu().Item("mnuExit")->trigger();
     checks.at("mnuExit")();
+}
+
+TEST_F(Window, WhileBusyTheMenuStartsNoWorkButHelpAndTipsStillAnswer)
+{
+    w_->show();
+    AddPhotos(*w_, 2); // so that New, Save and Exit would each ask something
+    M().Editor.IsBusy = true;
+    const char* const refused[] = {"mnuNewProject", "mnuOpenProject", "mnuSaveProject", "mnuPreview",
+                                   "mnuBuildScreenSaver", "mnuExit", "mnuMusic", "mnuOtherSettings",
+                                   "mnuAbout", "mnuHowToAddPhoto", "mnuHowToAddMusic", "mnuHowToAddLyric",
+                                   "mnuHowToBackground", "mnuHowToFrame", "HowToCaption", "HowToHeadline",
+                                   "mnuHowToPhotoPos", "mnuHowToBuild"};
+    for (const char* name : refused) {
+        SCOPED_TRACE(name);
+        w_->Menu().Item(name)->trigger();
+        EXPECT_TRUE(prompter_.messages.isEmpty());
+        EXPECT_EQ(prompter_.openDialogs, 0);
+        EXPECT_EQ(prompter_.saveDialogs, 0);
+        EXPECT_TRUE(calls_.isEmpty());
+        EXPECT_TRUE(cursor_.moves.empty());
+        EXPECT_EQ(Panel(), 0);
+        EXPECT_EQ(M().Photos.NowI, 2);
+        EXPECT_TRUE(w_->isVisible());
+    }
+    const struct {
+        const char* name;
+        const char* call;
+    } answered[] = {{"mnuFAQ", "help:faq"}, {"mnuHelpFile", "help:"}, {"mnuWebSite", "web"},
+                    {"mnuEmail", "email"}, {"mnuPurchase", "newversion"}};
+    for (const auto& row : answered) {
+        calls_.clear();
+        w_->Menu().Item(row.name)->trigger();
+        EXPECT_EQ(calls_, QStringList{row.call}) << row.name;
+    }
+    w_->Menu().Item("mnuTooltips")->trigger();
+    EXPECT_FALSE(M().Settings.IsShowTip);
+    M().Editor.IsBusy = false;
 }
 
 TEST_F(Window, ShortcutsRunTheirItems)
