@@ -161,6 +161,8 @@ TEST_F(SpriteDraws, FrameOverlayPartsAtTheirPlaceAndTheEdgeRule)
     const QImage frame = CodedImage(W(), H(), 200);
     basDirect3D::CreateFrameTexture(model, Encode(frame, "PNG"));
     ASSERT_TRUE(model.D3D.TexFrame);
+    EXPECT_EQ(model.D3D.TexFrame->Pool(), d3d::D3DPOOL_DEFAULT) << "dropped and rebuilt by a reset";
+    EXPECT_EQ(model.D3D.TexFrame->Usage(), d3d::D3DUSAGE_RENDERTARGET);
     // No frame chosen: nothing.
     model.Settings.PictureFrameNum = 0;
     basDirect3D::DrawFrame(model, [&] { basDirect3D::DrawFrameOverlay(model, 0, 0, basDirect3D::FrameToEdge, basDirect3D::FrameToEdge); });
@@ -217,6 +219,23 @@ TEST_F(SpriteDraws, DrawingAnEmptyPairIsAFailure)
     EXPECT_FALSE(model.D3D.HasD3DError);
     basDirect3D::DrawFrame(model, [&] { basDirect3D::DrawPicture(model, 0, 0, 4, 4, 2, 255, 0, 0, 0, 0, false); });
     EXPECT_TRUE(model.D3D.HasD3DError) << "picture 2 was never loaded";
+}
+
+TEST_F(SpriteDraws, ClearFillsTheListedRectanglesOnly)
+{
+    // Right and bottom are exclusive; a rectangle reaching out of the back buffer is cut, an
+    // empty or inverted one fills nothing; the colour's alpha byte does not matter.
+    const d3d::RECT rects[] = {{2, 3, 5, 4}, {60, 40, 90, 90}, {10, 10, 10, 20}, {30, 30, 20, 40}};
+    ASSERT_EQ(Device().Clear(4, rects, d3d::D3DCLEAR_TARGET, 0x00102030, 1, 0), d3d::D3D_OK);
+    const struct {
+        int X, Y;
+        bool Filled;
+    } probes[] = {{2, 3, true}, {4, 3, true}, {5, 3, false}, {2, 4, false}, {1, 3, false},
+                  {63, 47, true}, {60, 40, true}, {59, 40, false}, {10, 10, false}, {25, 35, false}};
+    for (const auto& p : probes)
+        EXPECT_EQ(Px(Back(), p.X, p.Y), p.Filled ? 0x102030u : NotDrawn) << p.X << "," << p.Y;
+    EXPECT_EQ(Device().Clear(1, nullptr, d3d::D3DCLEAR_TARGET, 0, 1, 0), d3d::D3DERR_INVALIDCALL);
+    EXPECT_EQ(Px(Back(), 2, 3), 0x102030u) << "a refused clear changes nothing";
 }
 
 TEST_F(SpriteDraws, PresentKeepsTheBackBuffer)

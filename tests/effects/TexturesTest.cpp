@@ -2,6 +2,7 @@
 #include "EffectFixture.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace fxtest;
 
@@ -147,6 +148,28 @@ const FailCase FailCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Inject, TextureFailures, ::testing::ValuesIn(FailCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(Textures, EverySuccessfulBuilderClearsTheErrorFlag)
+{
+    // A failed draw blanks every later frame until a texture is made again, of whatever kind.
+    const QByteArray png = Encode(CodedImage(8, 8), "PNG");
+    const std::pair<const char*, std::function<void()>> builders[] = {
+        {"picture 1", [&] { basDirect3D::CreatePictureTexture(model, png, 1); }},
+        {"picture 2", [&] { basDirect3D::LoadPictureBoxTexture(model, CodedImage(8, 8), 2); }},
+        {"bitmap", [&] { basDirect3D::LoadBitmapTexture(model, CodedImage(8, 8), 8, 8, 1); }},
+        {"frame", [&] { basDirect3D::CreateFrameTexture(model, png); }},
+        {"text",
+         [&] {
+             basDirect3D::CreateTextTexture(model, "AB", 4, "DejaVu Sans", 12, 0, QRectF(0, 0, 30, 20), 1, 0, false,
+                                            0xFFFF0000, 0xFF00FF00, 0xAA000000);
+         }},
+    };
+    for (const auto& [name, build] : builders) {
+        model.D3D.HasD3DError = true;
+        build();
+        EXPECT_FALSE(model.D3D.HasD3DError) << name;
+    }
+}
 
 TEST_F(Textures, TextTextureIsClampedToTheBackBuffer)
 {
