@@ -44,6 +44,23 @@ inline QByteArray Encode(const QImage& img, const char* format = "PNG")
 // rgb of a pixel without alpha.
 inline QRgb Px(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
 
+// A back-buffer pixel and the texel of a coded picture it must show (Tx < 0: left untouched).
+struct TexelProbe {
+    int Px, Py, Tx, Ty;
+};
+
+template <size_t N>
+void ExpectTexels(const QImage& img, const TexelProbe (&probes)[N], int blue, QRgb untouched)
+{
+    for (const TexelProbe& p : probes) {
+        const QRgb got = Px(img, p.Px, p.Py);
+        if (p.Tx < 0)
+            EXPECT_EQ(got, untouched) << "pixel " << p.Px << "," << p.Py;
+        else
+            EXPECT_EQ(got, qRgb(p.Tx, p.Ty, blue) & 0xFFFFFF) << "pixel " << p.Px << "," << p.Py;
+    }
+}
+
 class EffectTest : public ::testing::Test {
 protected:
     explicit EffectTest(QSize canvasSize = QSize(64, 48)) : canvas(canvasSize, true)

@@ -31,9 +31,7 @@ struct MapCase {
     const char* Name;
     float X, Y, W, H, SrcX, SrcY, SrcW, SrcH;
     // Expected texel (tx, ty) at a back-buffer pixel, or -1 for untouched.
-    struct Probe {
-        int Px, Py, Tx, Ty;
-    } Probes[4];
+    TexelProbe Probes[4];
 };
 
 class SpriteMapping : public SpriteDraws, public ::testing::WithParamInterface<MapCase> {};
@@ -42,13 +40,7 @@ TEST_P(SpriteMapping, TexelUnderEachPixel)
 {
     const MapCase& c = GetParam();
     Draw(c.X, c.Y, c.W, c.H, 255, c.SrcX, c.SrcY, c.SrcW, c.SrcH);
-    for (const auto& p : c.Probes) {
-        const QRgb got = Px(Back(), p.Px, p.Py);
-        if (p.Tx < 0)
-            EXPECT_EQ(got, NotDrawn) << "pixel " << p.Px << "," << p.Py;
-        else
-            EXPECT_EQ(got, qRgb(p.Tx, p.Ty, 50) & 0xFFFFFF) << "pixel " << p.Px << "," << p.Py;
-    }
+    ExpectTexels(Back(), c.Probes, 50, NotDrawn);
 }
 
 // The canvas is 64 x 48; the picture is the coded 64 x 48.

@@ -34,9 +34,7 @@ protected:
 struct TextCase {
     const char* Name;
     float X, Y, W, H, SrcX, SrcY, SrcW, SrcH;
-    struct Probe {
-        int Px, Py, Tx, Ty; // Tx < 0: the pixel stays untouched
-    } Probes[4];
+    TexelProbe Probes[4];
 };
 
 class TextMapping : public TextDraws, public ::testing::WithParamInterface<TextCase> {};
@@ -46,13 +44,7 @@ TEST_P(TextMapping, TexelUnderEachPixel)
     const TextCase& c = GetParam();
     basDirect3D::DrawFrame(model, [&] { basDirect3D::DrawText(model, c.X, c.Y, c.W, c.H, 0, 255, c.SrcX, c.SrcY, c.SrcW, c.SrcH); });
     EXPECT_FALSE(model.D3D.HasD3DError);
-    for (const auto& p : c.Probes) {
-        const QRgb got = Px(Back(), p.Px, p.Py);
-        if (p.Tx < 0)
-            EXPECT_EQ(got, NotDrawn) << "pixel " << p.Px << "," << p.Py;
-        else
-            EXPECT_EQ(got, qRgb(p.Tx, p.Ty, 99) & 0xFFFFFF) << "pixel " << p.Px << "," << p.Py;
-    }
+    ExpectTexels(Back(), c.Probes, 99, NotDrawn);
 }
 
 const TextCase TextCases[] = {
