@@ -49,6 +49,13 @@ struct TexelProbe {
     int Px, Py, Tx, Ty;
 };
 
+// A sprite draw (destination, source) and four probes of what it must show.
+struct MapCase {
+    const char* Name;
+    float X, Y, W, H, SrcX, SrcY, SrcW, SrcH;
+    TexelProbe Probes[4];
+};
+
 template <size_t N>
 void ExpectTexels(const QImage& img, const TexelProbe (&probes)[N], int blue, QRgb untouched)
 {

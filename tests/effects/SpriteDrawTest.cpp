@@ -27,13 +27,6 @@ protected:
     QImage pic;
 };
 
-struct MapCase {
-    const char* Name;
-    float X, Y, W, H, SrcX, SrcY, SrcW, SrcH;
-    // Expected texel (tx, ty) at a back-buffer pixel, or -1 for untouched.
-    TexelProbe Probes[4];
-};
-
 class SpriteMapping : public SpriteDraws, public ::testing::WithParamInterface<MapCase> {};
 
 TEST_P(SpriteMapping, TexelUnderEachPixel)

@@ -31,23 +31,17 @@ protected:
     static constexpr QRgb NotDrawn = 0x0000FF;
 };
 
-struct TextCase {
-    const char* Name;
-    float X, Y, W, H, SrcX, SrcY, SrcW, SrcH;
-    TexelProbe Probes[4];
-};
-
-class TextMapping : public TextDraws, public ::testing::WithParamInterface<TextCase> {};
+class TextMapping : public TextDraws, public ::testing::WithParamInterface<MapCase> {};
 
 TEST_P(TextMapping, TexelUnderEachPixel)
 {
-    const TextCase& c = GetParam();
+    const MapCase& c = GetParam();
     basDirect3D::DrawFrame(model, [&] { basDirect3D::DrawText(model, c.X, c.Y, c.W, c.H, 0, 255, c.SrcX, c.SrcY, c.SrcW, c.SrcH); });
     EXPECT_FALSE(model.D3D.HasD3DError);
     ExpectTexels(Back(), c.Probes, 99, NotDrawn);
 }
 
-const TextCase TextCases[] = {
+const MapCase MapCases[] = {
     // The whole text: source (0, 0, 20, 10) whatever srcX and srcY say, scale w / 20 and h / 10.
     {"WholeTextAtItsSize", 5, 6, 20, 10, 0, 0, 0, 0, {{5, 6, 0, 0}, {24, 15, 19, 9}, {25, 6, -1, 0}, {5, 16, -1, 0}}},
     {"WholeTextStretchedTwiceInWidth", 5, 6, 40, 10, 0, 0, 0, 0, {{5, 6, 0, 0}, {44, 15, 19, 9}, {45, 6, -1, 0}, {4, 6, -1, 0}}},
@@ -59,7 +53,7 @@ const TextCase TextCases[] = {
     {"ZeroDestinationHeightDrawsNothing", 0, 0, 20, 0, 0, 0, 20, 10, {{0, 0, -1, 0}, {4, 4, -1, 0}, {10, 5, -1, 0}, {19, 9, -1, 0}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Transform, TextMapping, ::testing::ValuesIn(TextCases),
+INSTANTIATE_TEST_SUITE_P(Transform, TextMapping, ::testing::ValuesIn(MapCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(TextDraws, AlphaFadesTheTextOverThePicture)
