@@ -206,6 +206,37 @@ TEST_F(SpriteDraws, DrawingAnEmptyPairIsAFailure)
     EXPECT_TRUE(model.D3D.HasD3DError) << "picture 2 was never loaded";
 }
 
+TEST(SpriteColour, VertexColourTimesTexelThenSourceOverInverseSource)
+{
+    // One texel (red 200, green 100, blue 50, alpha as given) drawn 1:1 over a blue pixel.
+    const struct {
+        uint32_t Colour;
+        int TexelAlpha;
+        int R, G, B;
+    } rows[] = {
+        {0xFFFFFFFFu, 255, 200, 100, 50},  // white at full alpha: the texel itself
+        {0xFF808080u, 255, 100, 50, 25},   // grey halves every channel, stays opaque
+        {0xFFFF0000u, 255, 200, 0, 0},     // red keeps only the red channel
+        {0x80FF0000u, 255, 100, 0, 127},   // and at alpha 128 lets half the blue through
+        {0x80FFFFFFu, 128, 50, 25, 204},   // alpha 128 x texel alpha 128 = 64
+        {0x00FFFFFFu, 255, 0, 0, 255},     // alpha 0 leaves the target
+        {0xFFFFFFFFu, 0, 0, 0, 255},       // so does a transparent texel
+    };
+    for (const auto& r : rows) {
+        QImage target(1, 1, QImage::Format_RGB32);
+        target.fill(qRgb(0, 0, 255));
+        QImage texel(1, 1, QImage::Format_ARGB32);
+        texel.setPixel(0, 0, qRgba(200, 100, 50, r.TexelAlpha));
+        d3d::D3DMATRIX m;
+        m._11 = m._22 = m._33 = m._44 = 1.0f;
+        d3d::DrawSpriteQuad(target, texel, d3d::RECT{0, 0, 1, 1}, m, r.Colour, true);
+        const QRgb p = target.pixel(0, 0);
+        EXPECT_EQ(qRed(p), r.R) << std::hex << r.Colour << " alpha " << std::dec << r.TexelAlpha;
+        EXPECT_EQ(qGreen(p), r.G) << std::hex << r.Colour << " alpha " << std::dec << r.TexelAlpha;
+        EXPECT_EQ(qBlue(p), r.B) << std::hex << r.Colour << " alpha " << std::dec << r.TexelAlpha;
+    }
+}
+
 TEST_F(SpriteDraws, ClearFillsTheListedRectanglesOnly)
 {
     // Right and bottom are exclusive; a rectangle reaching out of the back buffer is cut, an
