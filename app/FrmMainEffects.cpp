@@ -1,6 +1,7 @@
 // The headline-effect, transition and lyric-style lists play their previews.
 #include "app/FrmMain.h"
 
+#include "app/PanelBindings.h"
 #include "app/PicBtn.h"
 #include "app/PreviewCanvas.h"
 #include "app/ToolBar.h"
@@ -19,7 +20,10 @@ namespace {
 // that is current already.
 void OnListClick(QListWidget* list, QObject* context, std::function<void(int)> click)
 {
+    // Whether the press of the click under way changed the row (and so played it already). Each
+    // press starts afresh: a change by keys or by code before it must not swallow the click.
     auto changed = std::make_shared<bool>(false);
+    panelbind::OnMousePress(list->viewport(), [changed] { *changed = false; });
     QObject::connect(list, &QListWidget::currentRowChanged, context, [changed, click](int row) {
         *changed = true;
         click(row);

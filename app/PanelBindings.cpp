@@ -40,6 +40,11 @@ void OnClick(QWidget* widget, std::function<void()> fn)
     new EventHook(widget, QEvent::MouseButtonRelease, std::move(fn));
 }
 
+void OnMousePress(QWidget* widget, std::function<void()> fn)
+{
+    new EventHook(widget, QEvent::MouseButtonPress, std::move(fn));
+}
+
 void OnMouseMove(QWidget* widget, std::function<void()> fn)
 {
     widget->setMouseTracking(true);

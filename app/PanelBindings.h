@@ -29,6 +29,8 @@ void BindNumberBox(QLineEdit* box, QString& mirror, const QString& defaultText, 
 void OnClick(QWidget* widget, std::function<void()> fn);
 // Runs fn on every mouse move over the widget (tool tips).
 void OnMouseMove(QWidget* widget, std::function<void()> fn);
+// Runs fn when a mouse button goes down on the widget, before the widget handles the press.
+void OnMousePress(QWidget* widget, std::function<void()> fn);
 
 // A multi-line box's text with CR LF line breaks, as the model and the player keep them, and the
 // same text shown in the box (which breaks lines by LF); showing the text the box holds already

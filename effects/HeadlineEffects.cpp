@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace basFontEffectD3D {
 
@@ -23,7 +24,9 @@ struct Box {
 platform::FrameClock& Clock() { return platform::Clock(); }
 
 // Steps 1 to 8 of every effect; restartClock false leaves the phase start to the caller (shake).
-Box Prepare(AppModel& model, const HeadlineText& h, int capMs, bool restartClock = true)
+// withBox runs once the rectangle is known, with the still on screen, and counts as preparation.
+Box Prepare(AppModel& model, const HeadlineText& h, int capMs, bool restartClock = true,
+            const std::function<void(const Box&)>& withBox = {})
 {
     D3DState& d = model.D3D;
     const TextStyle& st = model.Styles;
@@ -31,6 +34,8 @@ Box Prepare(AppModel& model, const HeadlineText& h, int capMs, bool restartClock
     basDirect3D::RenderStill(model);
     const QRectF rect = basDirect3D::ClampToBackBuffer(model, h.Rect);
     const Box b{R(rect.x()), R(rect.y()), R(rect.width()), R(rect.height())};
+    if (withBox)
+        withBox(b);
     Clock().PumpOnce();
     basDirect3D::CreateTextTexture(model, h.Text, st.fFontAlign[HeadlineSlot], st.fFontName[HeadlineSlot],
                                    st.fFontSize[HeadlineSlot] * static_cast<double>(h.Scale),
@@ -325,10 +330,9 @@ GatherTiles MakeGatherTiles(int x, int y, int w, int h)
 
 void TextGather(AppModel& model, const HeadlineText& h)
 {
-    // The tile tables are made in the preparation, before the text texture (step 3).
-    const QRectF rect = basDirect3D::ClampToBackBuffer(model, h.Rect);
-    const GatherTiles g = MakeGatherTiles(R(rect.x()), R(rect.y()), R(rect.width()), R(rect.height()));
-    const Box b = Prepare(model, h, 885);
+    // The tile tables are part of the preparation: made over the still, before the text texture.
+    GatherTiles g;
+    const Box b = Prepare(model, h, 885, true, [&](const Box& box) { g = MakeGatherTiles(box.X, box.Y, box.W, box.H); });
     const int budget = FirstBudget(model, 885);
     const float t = static_cast<float>(g.TileSize);
     for (int k = 1; k <= 19; ++k) {

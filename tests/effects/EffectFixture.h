@@ -44,6 +44,17 @@ inline QByteArray Encode(const QImage& img, const char* format = "PNG")
 // rgb of a pixel without alpha.
 inline QRgb Px(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
 
+// The pixels where two pictures of one size differ (alpha ignored).
+inline QRect DiffBox(const QImage& a, const QImage& b)
+{
+    QRect box;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (Px(a, x, y) != Px(b, x, y))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
 // A back-buffer pixel and the texel of a coded picture it must show (Tx < 0: left untouched).
 struct TexelProbe {
     int Px, Py, Tx, Ty;

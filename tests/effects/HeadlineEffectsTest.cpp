@@ -5,23 +5,13 @@
 
 #include "effects/basFontEffectD3D.h"
 
+#include <algorithm>
 #include <set>
 
 using namespace fxtest;
 using basFontEffectD3D::HeadlineText;
 
 namespace {
-
-// The pixels where a frame differs from the bare photo.
-QRect DiffBox(const QImage& a, const QImage& b)
-{
-    QRect box;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
-                box |= QRect(x, y, 1, 1);
-    return box;
-}
 
 class HeadlineEffects : public EffectTest {
 protected:
@@ -157,6 +147,29 @@ TEST_F(HeadlineEffects, WipeMiddleFrameEndsAtItsColumn)
     EXPECT_LE(part.right(), 40 + 2 * k + 1);
     EXPECT_EQ(part.left(), still.left());
     EXPECT_GT(part.right(), 40 + 2 * k - 6) << "glyph columns up to the edge are drawn";
+}
+
+TEST_F(HeadlineEffects, WipeColumnsIncludeBothEnds)
+{
+    // Columns X, X + 2, ..., X + W: an odd width ends on the text's last column, a width of one
+    // is a single column (and no division by a width of zero).
+    const struct {
+        double Width;
+        size_t Frames; // presented, the still before the text included
+        int64_t Millis; // the last column is due at (W - 1) / W of the budget, or 0 of it
+    } rows[] = {{101, 1 + 51, 793}, {1, 1 + 1, 0}, {0.4, 1, 800}}; // no text: the still alone
+    for (const auto& r : rows) {
+        text.Rect = QRectF(40, 30, r.Width, 40);
+        const QImage finished = Finished();
+        model.D3D.HasD3DError = false;
+        const int64_t took = Play(1);
+        EXPECT_EQ(canvas.Frames().size(), r.Frames) << r.Width;
+        EXPECT_EQ(took, r.Millis) << r.Width;
+        if (!model.D3D.HasD3DError) {
+            EXPECT_EQ(canvas.Frames().back(), finished) << r.Width;
+        }
+        model.D3D.HasD3DError = false;
+    }
 }
 
 TEST_F(HeadlineEffects, ZoomMiddleFramesShowTheirScale)
@@ -297,6 +310,12 @@ TEST_P(GatherTiles, TileSizeCountAndDistinctStarts)
         EXPECT_LT(g.Start[i].x(), 100 - w / 2 + 2 * w + 1);
     }
     EXPECT_EQ(starts.size(), g.Home.size()) << "every tile starts from its own cell";
+    // The cells are taken in random order, not row by row (which would keep them sorted).
+    if (count >= 20) {
+        EXPECT_FALSE(std::is_sorted(g.Start.begin(), g.Start.end(), [](const QPoint& a, const QPoint& b) {
+            return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
+        }));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, GatherTiles,

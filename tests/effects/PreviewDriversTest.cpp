@@ -214,10 +214,14 @@ TEST_F(Drivers, HeadlinePreviewChoosesThePhotosEffect)
     model.Photos.ImgHeadline[1] = "HI";
     model.Photos.HeadDynamicStyle[1] = 0;
     const TextStyle styles = model.Styles;
+    int pumpsWithOtherStyles = 0;
+    clock.OnPump = [&] { pumpsWithOtherStyles += !(model.Styles == styles); };
     const int64_t start = clock.NowMs();
     drivers.FontList_Click(4);
+    clock.OnPump = nullptr;
     EXPECT_EQ(model.Photos.HeadDynamicStyle[1], 4);
-    EXPECT_EQ(model.Styles, styles) << "the colours were passed, not written into the model";
+    EXPECT_EQ(pumpsWithOtherStyles, 0) << "the colours were passed, not written into the model";
+    EXPECT_EQ(model.Styles, styles);
     EXPECT_EQ(clock.NowMs() - start, 900) << "the stretch-in played";
     EXPECT_EQ(TexturePhoto(model.D3D.TexPicture1), 1);
     EXPECT_EQ(host.autoRedraw, (std::vector<bool>{false, true}));
@@ -244,6 +248,36 @@ TEST_F(Drivers, HeadlinePreviewWithoutAHeadlineUsesTheCentredSample)
     ASSERT_FALSE(box.isEmpty());
     EXPECT_NEAR(box.center().x(), W() / 2, 3);
     EXPECT_NEAR(box.center().y(), H() / 2, 3);
+}
+
+TEST_F(Drivers, SlideInTakesTheNextDirectionOnEveryHeadlineClick)
+{
+    // Screen 1024 x 768 on a 64 x 48 canvas: the headline's rectangle is (10, 10, 41, 21).
+    model.Photos.ImgHeadline[1] = "HI";
+    model.Photos.HeadPosX[1] = 160;
+    model.Photos.HeadPosY[1] = 160;
+    model.Photos.HeadPosW[1] = 640;
+    model.Photos.HeadPosH[1] = 320;
+    model.Styles.fFontSize[HeadlineSlot] = 240;
+    model.Styles.fBorderWidth[HeadlineSlot] = 0;
+    model.Styles.FontStartColor[HeadlineSlot] = model.Styles.FontEndColor[HeadlineSlot] = 0x00FFFFFF;
+    const QImage photo = SolidImage(W(), H(), PhotoColours[0]);
+    // Each click's row and, for the slide-in, its last step (from the frame before the last).
+    const std::pair<int, QPoint> clicks[] = {
+        {2, QPoint(4, 0)}, {2, QPoint(0, 4)}, {0, QPoint()}, {2, QPoint(0, -4)}, {2, QPoint(4, 0)},
+    };
+    for (const auto& [row, step] : clicks) {
+        canvas.ClearFrames();
+        drivers.FontList_Click(row);
+        if (row != 2)
+            continue; // another effect moves the counters on as well
+        const auto& frames = canvas.Frames();
+        ASSERT_GE(frames.size(), 3u);
+        const QRect last = DiffBox(frames.back(), photo);
+        const QRect before = DiffBox(frames[frames.size() - 2], photo);
+        ASSERT_FALSE(last.isEmpty());
+        EXPECT_EQ(last.topLeft() - before.topLeft(), step);
+    }
 }
 
 struct HeadlineRefusal {
