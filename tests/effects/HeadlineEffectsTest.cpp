@@ -15,7 +15,7 @@ namespace {
 
 class HeadlineEffects : public EffectTest {
 protected:
-    HeadlineEffects() : EffectTest(QSize(160, 100)) {}
+    explicit HeadlineEffects(QSize device = QSize(160, 100)) : EffectTest(device) {}
     void SetUp() override
     {
         EffectTest::SetUp();
@@ -329,6 +329,26 @@ TEST_F(HeadlineEffects, GatherOfATextSmallerThanHalfATileDrawsThePhotoThenTheTex
     Play(8);
     ASSERT_EQ(canvas.Frames().size(), 21u);
     EXPECT_TRUE(DiffBox(canvas.Frames()[10], photo).isEmpty());
+}
+
+// The widest texts need a device as wide as they are: a narrower one clamps the rectangle.
+class WideDevice : public HeadlineEffects {
+protected:
+    WideDevice() : HeadlineEffects(QSize(1500, 60)) {}
+};
+
+TEST_F(WideDevice, GatherOfTheWidestTextEndsWhole)
+{
+    text.Rect = QRectF(40, 10, 1401, 40); // 16-pixel tiles
+    const QImage finished = Finished();
+    const QRect still = DiffBox(finished, photo);
+    ASSERT_GT(still.width(), 40);
+    const int64_t took = Play(8);
+    ASSERT_EQ(canvas.Frames().size(), 21u);
+    EXPECT_EQ(took, 920);
+    EXPECT_FALSE(DiffBox(canvas.Frames()[1], photo).isEmpty()) << "tiles in flight";
+    EXPECT_NE(canvas.Frames()[19], finished);
+    EXPECT_EQ(canvas.Frames().back(), finished);
 }
 
 TEST_F(HeadlineEffects, GatherLastFlightFrameIsNineteenTwentiethsHome)
