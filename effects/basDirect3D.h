@@ -12,6 +12,7 @@
 #include <QRectF>
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 namespace basDirect3D {
@@ -102,7 +103,12 @@ void DrawFrame(AppModel& model, Draw&& draw)
 {
     if (!BeginFrame(model))
         return;
-    draw();
+    try {
+        draw();
+    } catch (const std::exception&) {
+        // A failing step skips the rest of this frame's draws. The scene must still end: a
+        // device left inside a scene refuses every later reset and stays lost for good.
+    }
     EndFrame(model);
 }
 

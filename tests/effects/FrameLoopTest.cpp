@@ -2,6 +2,8 @@
 // budget of 0 never waits, a lost device keeps the timing.
 #include "EffectFixture.h"
 
+#include <stdexcept>
+
 using namespace fxtest;
 
 namespace {
@@ -79,6 +81,23 @@ TEST_F(FrameLoop, ErrorFlagDrawsNothingButKeepsTime)
     const auto at = Play(4, 200, 0);
     EXPECT_EQ(canvas.PresentCount(), 0);
     EXPECT_EQ(at.back(), 200);
+}
+
+TEST_F(FrameLoop, AFailingStepEndsItsFrameAndTheDeviceCanStillBeReset)
+{
+    const int64_t start = clock.NowMs();
+    EXPECT_NO_THROW(basDirect3D::PlayFrame(model, start, 100, 0.5, [&] {
+        basDirect3D::DrawPicture(model, 0, 0, W(), H(), 1, 255, 0, 0, 0, 0, false);
+        throw std::out_of_range("a step of the effect");
+    }));
+    EXPECT_FALSE(Device().InScene());
+    EXPECT_EQ(canvas.PresentCount(), 1) << "what was drawn is shown";
+    EXPECT_EQ(clock.NowMs() - start, 50) << "and the timing goes on";
+    // A scene left open would make every reset fail: the device would stay lost.
+    canvas.SetCanvasSize(QSize(70, 50));
+    basDirect3D::CheckDevice(model);
+    EXPECT_FALSE(model.D3D.IsDeviceLost);
+    EXPECT_EQ(Device().BackBuffer().size(), QSize(70, 50));
 }
 
 TEST_F(FrameLoop, ProgressPastOneWaitsPastTheBudget)
