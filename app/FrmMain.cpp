@@ -453,6 +453,41 @@ void FrmMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     Form_Activate();
+    if (!fittedOnShow_) {
+        fittedOnShow_ = true;
+        fitOnActivation_ = true;
+        FitIntoDesktop();
+    }
+}
+
+void FrmMain::hideEvent(QHideEvent* event)
+{
+    fitOnActivation_ = false;
+    QMainWindow::hideEvent(event);
+}
+
+bool FrmMain::event(QEvent* event)
+{
+    // The window manager's frame is known once the window is active: fit once more with it,
+    // on the first showing only (later the user places the window).
+    if (event->type() == QEvent::WindowActivate && fitOnActivation_) {
+        fitOnActivation_ = false;
+        FitIntoDesktop();
+    }
+    return QMainWindow::event(event);
+}
+
+void FrmMain::FitIntoDesktop()
+{
+    const QScreen* s = screen();
+    if (!s || isMaximized() || isFullScreen())
+        return;
+    const QRect frame = frameGeometry();
+    const LayoutCalculator::WindowFit fit = LayoutCalculator::FitFrameIntoArea(frame, size(), s->availableGeometry());
+    if (fit.ClientSize != size())
+        resize(fit.ClientSize);
+    if (fit.FrameTopLeft != frame.topLeft())
+        move(fit.FrameTopLeft);
 }
 
 void FrmMain::Form_Activate()

@@ -187,6 +187,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -207,6 +209,9 @@ private:
     void Retheme();
     void ShowToolTip();
     void Form_Activate();
+    // Keeps the whole frame on the desktop's free area (the design height and a title bar can
+    // exceed a 768-pixel screen with a panel).
+    void FitIntoDesktop();
     // False cancels the close.
     bool Form_QueryUnload();
     void Form_Unload();
@@ -249,6 +254,8 @@ private:
     std::unique_ptr<FrmDlg> openDialogPanel_; // made on first use, kept: its check box keeps its state
     int operationDepth_ = 0; // commands and loads that pump events; the timer's quiet duties wait
     bool closeAfterDemo_ = false;
+    bool fittedOnShow_ = false;
+    bool fitOnActivation_ = false; // the first showing, until its activation or a hide
     bool settingStripScroll_ = false; // the window sets the strip's value: its handler does nothing
     bool unloaded_ = false;
 };

@@ -57,4 +57,31 @@ OptionStrip FitOptionStrip(int canvasWidth, int comboLeft, int comboWidth, int b
     return s;
 }
 
+namespace {
+
+void FitAxis(int& start, int frameLength, int& clientLength, int areaStart, int areaLength)
+{
+    if (frameLength > areaLength) {
+        clientLength = std::max(0, clientLength - (frameLength - areaLength));
+        frameLength = areaLength;
+    }
+    if (start < areaStart)
+        start = areaStart;
+    else if (start + frameLength > areaStart + areaLength)
+        start = areaStart + areaLength - frameLength;
+}
+
+} // namespace
+
+WindowFit FitFrameIntoArea(const QRect& frame, const QSize& client, const QRect& area)
+{
+    WindowFit fit{frame.topLeft(), client};
+    if (area.isEmpty())
+        return fit;
+    int x = frame.left(), y = frame.top(), w = client.width(), h = client.height();
+    FitAxis(x, frame.width(), w, area.left(), area.width());
+    FitAxis(y, frame.height(), h, area.top(), area.height());
+    return {QPoint(x, y), QSize(w, h)};
+}
+
 } // namespace LayoutCalculator

@@ -2,6 +2,10 @@
 // The arithmetic of adapting the window to the screen, without widgets: the shrink factor for
 // small or high-resolution screens, the wide-screen factor, the canvas trimmed to a multiple of
 // 4 pixels and the option strip under the canvas.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 #include <optional>
 
 namespace LayoutCalculator {
@@ -40,5 +44,15 @@ struct OptionStrip {
     int OptionWidth = 0;
 };
 OptionStrip FitOptionStrip(int canvasWidth, int comboLeft, int comboWidth, int buttonWidth);
+
+// The window on its first showing: a frame that does not lie inside the free area of the desktop
+// (the screen without its panels) is moved into it, and a frame larger than the area loses the
+// difference from its client size, so that no edge of the window is out of reach. An empty area
+// changes nothing.
+struct WindowFit {
+    QPoint FrameTopLeft;
+    QSize ClientSize;
+};
+WindowFit FitFrameIntoArea(const QRect& frame, const QSize& client, const QRect& area);
 
 } // namespace LayoutCalculator

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -235,6 +236,19 @@ TEST_F(ProgramFolder, FirstActivationMovesAnOversizedWindowToTheEdge)
     w->hide();
     w->show();
     EXPECT_EQ(w->frameGeometry().x(), 60); // later activations change nothing
+    w->close();
+}
+
+TEST_F(ProgramFolder, AWindowTallerThanTheDesktopIsFittedIntoItOnItsFirstShowing)
+{
+    auto w = Start();
+    const QRect area = w->screen()->availableGeometry();
+    w->move(area.left(), area.top() + 30);
+    w->resize(w->width(), area.height() + 60);
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get(), 5000));
+    EXPECT_EQ(w->frameGeometry().top(), area.top());
+    EXPECT_LE(w->frameGeometry().bottom(), area.bottom());
     w->close();
 }
 

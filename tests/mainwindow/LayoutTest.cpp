@@ -26,8 +26,9 @@ TEST(Layout, DpiFactor)
     for (const auto& r : rows) {
         const auto f = DpiScaleFactor(r.dpi, r.height);
         ASSERT_EQ(f.has_value(), r.f.has_value()) << r.name;
-        if (f)
+        if (f) {
             EXPECT_DOUBLE_EQ(*f, *r.f) << r.name;
+        }
     }
     // 600 px high: the window becomes about 778 x 600.
     EXPECT_EQ(RoundEven(DesignWidthPx * *DpiScaleFactor(96, 600)), 778);
@@ -65,6 +66,35 @@ TEST(Layout, OptionStripAndListHeights)
     EXPECT_EQ(FitOptionStrip(100, 0, 120, 28).Width, 0); // a narrow canvas leaves no strip
     EXPECT_EQ(FitListHeight(10, 110), 95);
     EXPECT_EQ(FitListHeight(110, 10), 0);
+}
+
+TEST(Layout, TheFrameIsKeptOnTheDesktopsFreeArea)
+{
+    // 1366 x 768 with a 27-pixel panel on top; a title bar of 30 and borders of 1 around a
+    // 1072 x 740 client make a 1074 x 771 frame.
+    const QRect desk(0, 27, 1366, 741);
+    const QSize client(1072, 740);
+    const struct {
+        const char* name;
+        QRect frame;
+        QRect area;
+        QPoint topLeft;
+        QSize client;
+    } rows[] = {
+        {"fits", QRect(100, 40, 1074, 700), desk, QPoint(100, 40), client},
+        {"tooHigh", QRect(146, 0, 1074, 771), desk, QPoint(146, 27), QSize(1072, 710)},
+        {"belowTheBottom", QRect(10, 100, 1074, 700), desk, QPoint(10, 68), client},
+        {"underThePanel", QRect(10, 5, 1074, 700), desk, QPoint(10, 27), client},
+        {"leftOfTheScreen", QRect(-50, 40, 1074, 700), desk, QPoint(0, 40), client},
+        {"tooWide", QRect(0, 40, 1074, 700), QRect(0, 0, 1024, 768), QPoint(0, 40), QSize(1022, 740)},
+        {"sideDock", QRect(0, 40, 1074, 700), QRect(64, 0, 1302, 768), QPoint(64, 40), client},
+        {"noArea", QRect(-50, -50, 1074, 771), QRect(), QPoint(-50, -50), client},
+    };
+    for (const auto& r : rows) {
+        const WindowFit fit = FitFrameIntoArea(r.frame, client, r.area);
+        EXPECT_EQ(fit.FrameTopLeft, r.topLeft) << r.name;
+        EXPECT_EQ(fit.ClientSize, r.client) << r.name;
+    }
 }
 
 } // namespace
