@@ -53,9 +53,32 @@ bool RemoveIfThere(const QString& path)
     return !QFileInfo::exists(path) || QFile::remove(path);
 }
 
+// Like QFile::copy (a new file only, the source's permissions, nothing left on failure) without
+// its sync to the disk: on ext4 that sync also writes out the previous build's output still
+// being written back, which kept the window waiting up to ~70 ms, for files the build writes
+// on into without a sync anyway.
+bool CopyToNewFile(const QString& from, const QString& to)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    if (bytes.size() != source.size())
+        return false;
+    QFile target(to);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const bool ok = target.write(bytes) == bytes.size() && target.flush() && target.setPermissions(source.permissions());
+    target.close();
+    if (ok && target.error() == QFileDevice::NoError)
+        return true;
+    target.remove();
+    return false;
+}
+
 bool CopyPlayer(const QString& appDir, const QString& to)
 {
-    return RemoveIfThere(to) && QFile::copy(appDir + QStringLiteral("Kovex.bfq"), to) &&
+    return RemoveIfThere(to) && CopyToNewFile(appDir + QStringLiteral("Kovex.bfq"), to) &&
            basPubicSubs::ScrambleFileHead(to, BuildConfig::DefaultScramblePassword);
 }
 
@@ -186,7 +209,7 @@ BuildResult PreviewScreenSaver(AppModel& model, platform::Prompter& prompter, Bu
                 return failure();
             const QString icon = tempFolder + QStringLiteral("icofinal.ico");
             if (model.Editor.UseCustomIcon && QFileInfo::exists(icon)) {
-                if (!QFile::copy(workCopy, backupCopy))
+                if (!CopyToNewFile(workCopy, backupCopy))
                     return failure();
                 if (basReplaceIcon::ReplaceExeIcon(icon, workCopy)) {
                     QFile::remove(backupCopy);
@@ -198,7 +221,7 @@ BuildResult PreviewScreenSaver(AppModel& model, platform::Prompter& prompter, Bu
                 }
             }
             targetWritten = true;
-            if (!QFile::copy(workCopy, target))
+            if (!CopyToNewFile(workCopy, target))
                 return failure();
             QFile::remove(workCopy);
         }

@@ -239,3 +239,22 @@ TEST_P(BuilderInputTarget, IsRefusedAndKept)
 
 INSTANTIATE_TEST_SUITE_P(Builder, BuilderInputTarget, ::testing::Values("Kovex.bfq", "d3dx9_42.dll"),
                          [](const auto& info) { return std::string(info.param[0] == 'K' ? "player" : "library"); });
+
+// The built file is a copy of the player: it takes the player's permissions, on either road.
+class BuilderPlayerCopy : public BuilderTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BuilderPlayerCopy, TakesThePlayersPermissions)
+{
+    const QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                           QFileDevice::ReadGroup | QFileDevice::ExeGroup;
+    ASSERT_TRUE(QFile::setPermissions(appDir + "Kovex.bfq", perms));
+    const QString target = GetParam() ? PreviewPath() : appDir + "Output/x.scr";
+    const BuildResult r = GetParam() ? Preview() : Build(target);
+    ASSERT_EQ(r.Outcome, GetParam() ? BuildOutcome::Previewed : BuildOutcome::Built);
+    EXPECT_EQ(QFile::permissions(target) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              perms);
+    EXPECT_FALSE(QFile::exists(appDir + "Temp/Kovex.bfq.Tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Builder, BuilderPlayerCopy, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "preview" : "build"); });
