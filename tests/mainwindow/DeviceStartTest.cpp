@@ -1,6 +1,7 @@
-// The effect device at start-up and shutdown of the real window: it comes up on the canvas at
+// The effect device of the real window at start-up, on the timer and at shutdown: it comes up on the canvas at
 // its final size, a failure is shown on the frame, headline and transition panels, a code that
-// stands beside a ready device changes nothing, and closing the window releases everything.
+// stands beside a ready device changes nothing, the timer checks it while no preview is busy,
+// and closing the window releases everything.
 #include "TestPrinters.h"
 #include "app/CanvasOptionStrip.h"
 #include "app/FrmMain.h"
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -77,9 +79,43 @@ const StartCase StartCases[] = {
 INSTANTIATE_TEST_SUITE_P(Adapter, DeviceStart, ::testing::ValuesIn(StartCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-class DeviceShutdown : public ProgramFolder {};
+class DeviceLife : public ProgramFolder {};
 
-TEST_F(DeviceShutdown, ClosingTheWindowReleasesTheDeviceAndTheLibrary)
+TEST_F(DeviceLife, TheWindowsTimerChecksTheDeviceWhileNoPreviewIsBusy)
+{
+    d3d::ScopedAdapter adapter;
+    std::unique_ptr<FrmMain> w = Start();
+    D3DState& d = w->Model().D3D;
+    ASSERT_TRUE(d.IsD3DReady);
+    const auto device = d.D3DDevice;
+    // One tick per row: the device's answer, whether a preview holds the busy flag, the lost flag after.
+    const struct {
+        std::optional<d3d::HRESULT> Answer;
+        bool Busy;
+        bool Lost;
+    } ticks[] = {
+        {d3d::D3DERR_DEVICELOST, false, true},
+        {std::nullopt, true, true}, // the device is fine again, but a busy tick checks nothing
+        {std::nullopt, false, false},
+    };
+    for (const auto& t : ticks) {
+        adapter->CooperativeLevel = t.Answer;
+        w->Model().Editor.IsBusy = t.Busy;
+        w->Timer1_Timer();
+        EXPECT_EQ(d.IsDeviceLost, t.Lost);
+    }
+    w->Model().Editor.IsBusy = false;
+    EXPECT_EQ(d.D3DDevice, device) << "lost and found again, never re-created";
+    // An internal driver error re-creates the device on the canvas.
+    adapter->CooperativeLevel = d3d::D3DERR_DRIVERINTERNALERROR;
+    w->Timer1_Timer();
+    adapter->CooperativeLevel.reset();
+    EXPECT_TRUE(d.IsD3DReady);
+    EXPECT_NE(d.D3DDevice, device);
+    EXPECT_EQ(d.D3DHwnd, w->PicDst);
+}
+
+TEST_F(DeviceLife, ClosingTheWindowReleasesTheDeviceAndTheLibrary)
 {
     d3d::ScopedAdapter adapter;
     std::unique_ptr<FrmMain> w = Start();
