@@ -152,8 +152,14 @@ TEST_F(SpriteDraws, FrameOverlayPartsAtTheirPlaceAndTheEdgeRule)
     model.Settings.PictureFrameNum = 0;
     basDirect3D::DrawFrame(model, [&] { basDirect3D::DrawFrameOverlay(model, 0, 0, basDirect3D::FrameToEdge, basDirect3D::FrameToEdge); });
     EXPECT_EQ(Px(Back(), 5, 5), NotDrawn);
-    // A part: only (10, 8, 4, 3), from the same place of the frame.
+    // A part: only (10, 8, 4, 3), from the same place of the frame; a zero side is no part.
     model.Settings.PictureFrameNum = 2;
+    basDirect3D::DrawFrame(model, [&] {
+        basDirect3D::DrawFrameOverlay(model, 5, 5, 0, 10);
+        basDirect3D::DrawFrameOverlay(model, 5, 5, 10, 0);
+    });
+    EXPECT_EQ(Px(Back(), 5, 5), NotDrawn);
+    EXPECT_FALSE(model.D3D.HasD3DError);
     basDirect3D::DrawFrame(model, [&] { basDirect3D::DrawFrameOverlay(model, 10, 8, 4, 3); });
     EXPECT_EQ(Px(Back(), 10, 8), qRgb(10, 8, 200) & 0xFFFFFF);
     EXPECT_EQ(Px(Back(), 13, 10), qRgb(13, 10, 200) & 0xFFFFFF);
