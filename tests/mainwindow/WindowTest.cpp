@@ -9,6 +9,7 @@
 #include "app/ProgramFolder.h"
 #include "app/TipBox.h"
 #include "app/ToolBar.h"
+#include "app/ToolButtonFace.h"
 #include "app/panels/PanelMusic.h"
 #include "app/panels/PanelPhotos.h"
 #include "effects/basDirect3D.h"
@@ -191,6 +192,42 @@ TEST_F(Window, EveryToolButtonIsDrawnFromThePackage)
             for (int x = 0; x < face.width() && !drawn; ++x)
                 drawn = face.pixel(x, y) != corner;
         EXPECT_TRUE(drawn) << i;
+    }
+}
+
+TEST_F(Window, TheBannersWhiteTakesTheHighlightOnlyOnAStandardScreenOfSevenHundredPixels)
+{
+    AppEnvironment& env = M().Env;
+    env.LastHighlightColor = 0x00C08040; // BGR: a blue that the artwork does not hold
+    const QRgb highlight = qRgb(0x40, 0x80, 0xC0);
+    const QSize size(200, 60);
+    env.IsStandardDpi = false;
+    const QImage plain = DrawBanner(M(), size);
+    int white = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            white += (plain.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+    ASSERT_GT(white, 0) << "the package banner has no white to recolour";
+    const struct {
+        bool standardDpi;
+        int screenHeight;
+        bool recoloured;
+    } rows[] = {{true, 700, true}, {true, 1080, true}, {true, 699, false}, {false, 1080, false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "standard " << r.standardDpi << ", height " << r.screenHeight);
+        env.IsStandardDpi = r.standardDpi;
+        env.ScreenHeightPx = r.screenHeight;
+        const QImage banner = DrawBanner(M(), size);
+        int changed = 0, wrong = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                const bool isWhite = (plain.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+                const QRgb want = isWhite && r.recoloured ? highlight : plain.pixel(x, y);
+                changed += banner.pixel(x, y) != plain.pixel(x, y);
+                wrong += (banner.pixel(x, y) & 0xFFFFFF) != (want & 0xFFFFFF);
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(changed, r.recoloured ? white : 0);
     }
 }
 
