@@ -521,6 +521,57 @@ TEST_F(Window, AHighlightChangeReThemesOnTheNextFourthTick)
 
 namespace {
 
+TEST_F(Window, EachDemoGlidesToItsButtonAndEndsOnTheControlToUse)
+{
+    w_->show();
+    const struct {
+        const char* item;
+        const char* background; // BackGroundSet before the demo, "" keeps it
+        int button;             // the tool button glided to and pressed first, -1 none
+        int panel;
+        std::vector<const char*> stops; // the centres the later glides end on, in order; "" unchecked
+    } rows[] = {
+        {"mnuHowToAddPhoto", "", 1, 0, {"PicBtn20"}},
+        {"mnuHowToAddMusic", "", 2, 1, {"PicBtn25"}},
+        {"mnuHowToAddLyric", "", 7, 6, {"PicBtn39"}},
+        {"mnuHowToBackground", "1", 3, 2, {"OptBK0", "LblSolidColor"}},
+        {"mnuHowToBackground", "2", 3, 2, {"OptBK1", "LblBeginColor"}},
+        {"mnuHowToBackground", "3", 3, 2, {"OptBK2", "PicBtn30"}},
+        // Choosing the custom entry shows the frame button, which moves the list after the glide.
+        {"mnuHowToFrame", "", 3, 2, {"", "PicBtn44"}},
+        {"HowToCaption", "", 4, 3, {"TxtCaption"}},
+        {"HowToHeadline", "", 5, 4, {"TxtHeadline"}},
+        {"mnuHowToBuild", "", -1, 9, {"PicBtn0"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.item << " " << r.background);
+        Click(10); // start from the last panel
+        if (*r.background)
+            M().Settings.BackGroundSet = r.background;
+        cursor_.moves.clear();
+        w_->RunMenuItem(r.item);
+        std::vector<QString> names;
+        if (r.button >= 0)
+            names.push_back(QStringLiteral("PicBtn%1").arg(r.button));
+        for (const char* stop : r.stops)
+            names.push_back(stop);
+        ASSERT_EQ(cursor_.moves.size(), 100 * names.size());
+        for (size_t k = 0; k < names.size(); ++k) {
+            if (names[k].isEmpty())
+                continue;
+            QWidget* target = w_->findChild<QWidget*>(names[k]);
+            ASSERT_NE(target, nullptr) << names[k].toStdString();
+            EXPECT_EQ(cursor_.moves[100 * k + 99], CentreOf(target)) << names[k].toStdString();
+        }
+        EXPECT_EQ(Panel(), r.panel);
+    }
+    auto* frames = w_->findChild<QListWidget*>("ListPicFrame");
+    ASSERT_NE(frames, nullptr);
+    frames->setCurrentRow(0);
+    w_->RunMenuItem("mnuHowToFrame");
+    EXPECT_EQ(frames->currentRow(), frames->count() - 2); // the custom PNG frame entry
+}
+
 TEST_F(Window, ThePhotoPositionDemoEndsOnThePhotosShape)
 {
     w_->show();
