@@ -93,6 +93,11 @@ TEST_F(SpriteDraws, MirroredScaledDrawIsTheUprightOneFlipped)
         Draw(r.FlipX ? std::fabs(r.W) : 0, r.FlipY ? std::fabs(r.H) : 0, r.W, r.H, 255, 3, 5, 17, 13);
         const QImage mirrored = Back().copy(upright.rect());
         EXPECT_EQ(mirrored, upright.mirrored(r.FlipX, r.FlipY)) << r.W << " x " << r.H;
+        // The same mirror asked for by a source whose far edge comes first (the rolling strip's way).
+        Device().Clear(0, nullptr, d3d::D3DCLEAR_TARGET, 0, 1, 0);
+        Draw(0, 0, std::fabs(r.W), std::fabs(r.H), 255, r.FlipX ? 20 : 3, r.FlipY ? 18 : 5, r.FlipX ? -17 : 17,
+             r.FlipY ? -13 : 13);
+        EXPECT_EQ(Back().copy(upright.rect()), upright.mirrored(r.FlipX, r.FlipY)) << "source " << r.W << " x " << r.H;
     }
 }
 
