@@ -402,6 +402,34 @@ TEST_F(Window, BuildingNeedsTwoPhotosAndGuidesToTheAddButton)
     EXPECT_EQ(calls_, QStringList{"build"});
 }
 
+TEST_F(Window, TheTwoPhotoGuideInsideAToolCommandCannotSwitchThePanel)
+{
+    w_->show();
+    AddPhotos(*w_, 1);
+    // Inside buttons 11 and 13 the dispatcher's guard is still held, so pressing button 1 does
+    // nothing; from the menu the press works. The message and the glide come either way.
+    const struct {
+        int button;       // -1: the menu item
+        const char* item;
+        int panel;
+    } rows[] = {{11, "", 2}, {13, "", 2}, {-1, "mnuPreview", 0}, {-1, "mnuSaveProject", 0}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.button << " " << r.item);
+        Click(3);
+        prompter_.messages.clear();
+        cursor_.moves.clear();
+        if (r.button >= 0)
+            Click(r.button);
+        else
+            w_->Menu().Item(r.item)->trigger();
+        EXPECT_EQ(prompter_.messages, QStringList{QStringLiteral("请首先添加至少两张图片到屏幕保护中")});
+        EXPECT_EQ(Panel(), r.panel);
+        ASSERT_FALSE(cursor_.moves.empty());
+        EXPECT_EQ(cursor_.pos, CentreOf(w_->Tools().Button(20)));
+        EXPECT_FALSE(w_->Dispatcher().IsInToolCommand());
+    }
+}
+
 TEST_F(Window, DemosWaitForBusyWorkAndEndWhenTheWindowCloses)
 {
     w_->show();
