@@ -28,6 +28,7 @@
 #include <QTest>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -324,6 +325,47 @@ TEST_F(Window, WhileBusyTheMenuStartsNoWorkButHelpAndTipsStillAnswer)
     w_->Menu().Item("mnuTooltips")->trigger();
     EXPECT_FALSE(M().Settings.IsShowTip);
     M().Editor.IsBusy = false;
+}
+
+TEST_F(Window, NewAsksOnlyForAnUnsavedProjectOfTwoPhotosAndSavesAnOpenFileSilently)
+{
+    const QString file = root_ + "Project/open.kvx";
+    const struct {
+        const char* name;
+        int photos;
+        bool withFile;
+        std::optional<platform::MsgResult> answer; // empty: no question expected
+        int saveDialogs;
+        int photosAfter;
+    } rows[] = {
+        {"onePhoto", 1, false, std::nullopt, 0, 0},
+        {"yes", 2, false, platform::MsgResult::Yes, 1, 2}, // saved through the dialog, kept
+        {"no", 2, false, platform::MsgResult::No, 0, 0},
+        {"cancel", 2, false, platform::MsgResult::Cancel, 0, 2},
+        {"openFile", 2, true, std::nullopt, 0, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        M().Photos.NowI = 0;
+        M().Photos.ImgList.clear();
+        AddPhotos(*w_, r.photos);
+        QFile::remove(file);
+        M().Editor.CurrentProjectFile = r.withFile ? file : QString();
+        prompter_.messages.clear();
+        prompter_.saveDialogs = 0;
+        prompter_.answers.clear();
+        if (r.answer)
+            prompter_.answers.push_back(*r.answer);
+        w_->Menu().Item("mnuNewProject")->trigger();
+        EXPECT_EQ(prompter_.messages, r.answer ? QStringList{M().Editor.SavePromptText} : QStringList{});
+        EXPECT_EQ(prompter_.saveDialogs, r.saveDialogs);
+        EXPECT_EQ(M().Photos.NowI, r.photosAfter);
+        EXPECT_EQ(QFileInfo::exists(file), r.withFile); // the open file was written before the clear
+        if (r.photosAfter == 0) {
+            EXPECT_TRUE(M().Editor.CurrentProjectFile.isEmpty());
+        }
+        EXPECT_FALSE(M().Editor.IsSilentClear);
+    }
 }
 
 TEST_F(Window, ShortcutsRunTheirItems)
