@@ -368,6 +368,24 @@ TEST_F(Window, NewAsksOnlyForAnUnsavedProjectOfTwoPhotosAndSavesAnOpenFileSilent
     }
 }
 
+TEST_F(Window, TheSlideTimeButtonNeedsAPhotoAndTimesNotTiedToTheMusic)
+{
+    const struct {
+        bool sync;
+        int photos;
+        bool opens;
+    } rows[] = {{false, 0, false}, {false, 1, true}, {false, 3, true}, {true, 1, false}, {true, 3, false}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "sync " << r.sync << ", photos " << r.photos);
+        M().Photos.NowI = 0;
+        AddPhotos(*w_, r.photos);
+        M().Settings.EnableSync = r.sync;
+        calls_.clear();
+        Click(43);
+        EXPECT_EQ(calls_, r.opens ? QStringList{"slidetime"} : QStringList{});
+    }
+}
+
 TEST_F(Window, ShortcutsRunTheirItems)
 {
     w_->show();
