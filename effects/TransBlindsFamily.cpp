@@ -172,7 +172,9 @@ void PlayRectangle(const TransGeometry& g, int outward, TransSink& out)
             out.Picture(RevealRect(static_cast<float>(W - m), mf, df, static_cast<float>(H - 2 * m + d)));
         }
         m += outward == 1 ? -d : d;
-        out.EndFrame(i / (W / 2.0));
+        // The last index round(W / 2) passes the exact half when W is 3 more than a multiple
+        // of 4: held at 1 so that frame does not wait past the budget.
+        out.EndFrame(std::min(1.0, i / (W / 2.0)));
     }
 }
 

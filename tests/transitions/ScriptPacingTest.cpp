@@ -26,7 +26,9 @@ class ScriptPacing : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(ScriptPacing, ProgressStaysWithinTheBudgetAndReachesItsEnd)
 {
-    const Size sizes[] = {{96, 72, 1024}, {101, 75, 1024}, {700, 525, 1920}, {1024, 768, 2560}, {1920, 1080, 2560}};
+    // 103 px: a width 3 more than a multiple of 4 rounds some halves up.
+    const Size sizes[] = {{96, 72, 1024},    {101, 75, 1024},    {103, 77, 1024},
+                          {700, 525, 1920},  {1024, 768, 2560},  {1920, 1080, 2560}};
     for (const Size& s : sizes) {
         SCOPED_TRACE(testing::Message() << s.w << " x " << s.h);
         const ScriptRecorder rec = Record(GetParam(), s);
