@@ -135,23 +135,6 @@ TEST_F(NegativeFrames, FadesToTheGreyNegativeThenWhiteThenTheNewPicture)
     EXPECT_EQ(CountBad(canvas.LastFrame(), [](int x, int y, QRgb p) { return Shows(p, x, y, true); }, "picture 2"), 0);
 }
 
-// A canvas on which the still's present takes a given time, as a slow preparation would.
-class SlowStillSink : public platform::RecordingSink {
-public:
-    SlowStillSink(QSize size, platform::ManualFrameClock& clock, int ms)
-        : RecordingSink(size, true), clock_(clock), ms_(ms) {}
-    void PresentFrame(const QImage& frame) override
-    {
-        if (PresentCount() == 0)
-            clock_.Advance(ms_);
-        RecordingSink::PresentFrame(frame);
-    }
-
-private:
-    platform::ManualFrameClock& clock_;
-    int ms_;
-};
-
 struct PrepCase {
     int prepMs;
     int topUpMs;

@@ -95,17 +95,10 @@ TEST_P(GrowingFrames, NewAreaOnlyGrows)
 
 TEST_P(PieceFrames, LostDeviceDrawsNothingAndKeepsTheTiming)
 {
-    const int64_t drawn = Play(Row().row);
+    const int64_t drawn = PlayDrawnThenLost(Row().row);
     // The centre scroll's last step may fall one frame short of progress 1 (about 5 %).
     EXPECT_GE(drawn, Row().durationMs * 94 / 100) << "ends before its budget";
     EXPECT_LE(drawn, Row().durationMs + 2) << "waits past its budget";
-
-    const QImage before = Back().copy();
-    model.D3D.IsDeviceLost = true;
-    const int64_t lost = Play(Row().row);
-    EXPECT_EQ(canvas.PresentCount(), 0);
-    EXPECT_EQ(Back(), before);
-    EXPECT_EQ(lost, drawn);
 }
 
 // Tiny previews: steps, tiles and strips round to 0 px; every transition still ends in its time.
@@ -186,8 +179,7 @@ std::vector<PieceRow> GrowingRows()
 
 std::string Name(const ::testing::TestParamInfo<Param>& info)
 {
-    const QSize s = std::get<1>(info.param);
-    return std::get<0>(info.param).row.name + "_" + std::to_string(s.width()) + "x" + std::to_string(s.height());
+    return SizedName(std::get<0>(info.param).row.name, std::get<1>(info.param));
 }
 
 const auto Sizes = ::testing::Values(QSize(96, 72), QSize(101, 75));

@@ -31,9 +31,7 @@ class TwoWayGeometry : public Geometry {};
 
 std::string Name(const ::testing::TestParamInfo<VariantSize>& info)
 {
-    const QSize s = std::get<1>(info.param);
-    return "v" + std::to_string(std::get<0>(info.param)) + "_" + std::to_string(s.width()) + "x" +
-           std::to_string(s.height());
+    return SizedName("v" + std::to_string(std::get<0>(info.param)), std::get<1>(info.param));
 }
 
 const auto Sizes = ::testing::Values(QSize(96, 72), QSize(101, 75));

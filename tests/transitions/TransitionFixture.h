@@ -20,6 +20,30 @@ struct ListRow {
 
 inline void PrintTo(const ListRow& r, std::ostream* os) { *os << r.name; }
 
+// A parameter name: the case's name and the preview size, "Blinds0_96x72".
+inline std::string SizedName(const std::string& name, QSize s)
+{
+    return name + "_" + std::to_string(s.width()) + "x" + std::to_string(s.height());
+}
+
+// A canvas on which the still's present takes a given time, as on a slow device or
+// with a slow preparation.
+class SlowStillSink : public platform::RecordingSink {
+public:
+    SlowStillSink(QSize size, platform::ManualFrameClock& clock, int ms)
+        : RecordingSink(size, true), clock_(clock), ms_(ms) {}
+    void PresentFrame(const QImage& frame) override
+    {
+        if (PresentCount() == 0)
+            clock_.Advance(ms_);
+        RecordingSink::PresentFrame(frame);
+    }
+
+private:
+    platform::ManualFrameClock& clock_;
+    int ms_;
+};
+
 class TransitionPlay : public fxtest::EffectTest {
 protected:
     explicit TransitionPlay(QSize size) : EffectTest(size) {}
@@ -43,6 +67,20 @@ protected:
         call.CellSize = static_cast<int>(platform::RoundHalfEven(W() / 20.0));
         EXPECT_TRUE(PlayTransition(row.listIndex, call));
         return clock.NowMs() - start;
+    }
+
+    // Plays the row drawn, then with the device lost, which presents nothing, leaves the back
+    // buffer as it was and takes the same time on the clock. Returns the drawn run's time.
+    int64_t PlayDrawnThenLost(const ListRow& row)
+    {
+        const int64_t drawn = Play(row);
+        const QImage before = Back().copy();
+        model.D3D.IsDeviceLost = true;
+        const int64_t lost = Play(row);
+        EXPECT_EQ(canvas.PresentCount(), 0);
+        EXPECT_EQ(Back(), before);
+        EXPECT_EQ(lost, drawn);
+        return drawn;
     }
 
     QImage oldPicture, newPicture;

@@ -124,25 +124,16 @@ TEST_P(TransitionFrames, EndsWithThePhotoFrameOnTop)
 
 TEST_P(TransitionFrames, LostDeviceDrawsNothingAndKeepsTheTiming)
 {
-    const int64_t drawn = Play(Row());
+    const int64_t drawn = PlayDrawnThenLost(Row());
     EXPECT_GE(drawn, 750) << "ends far before its budget";
     EXPECT_LE(drawn, 1002) << "waits past its budget";
-
-    const QImage before = Back().copy();
-    model.D3D.IsDeviceLost = true;
-    const int64_t lost = Play(Row());
-    EXPECT_EQ(canvas.PresentCount(), 0);
-    EXPECT_EQ(Back(), before);
-    EXPECT_EQ(lost, drawn);
 }
 
 INSTANTIATE_TEST_SUITE_P(EvenAndOdd, TransitionFrames,
                          ::testing::Combine(::testing::ValuesIn(Rows()),
                                             ::testing::Values(QSize(96, 72), QSize(101, 75))),
                          [](const auto& info) {
-                             const QSize s = std::get<1>(info.param);
-                             return std::get<0>(info.param).name + "_" + std::to_string(s.width()) + "x" +
-                                    std::to_string(s.height());
+                             return SizedName(std::get<0>(info.param).name, std::get<1>(info.param));
                          });
 
 } // namespace
