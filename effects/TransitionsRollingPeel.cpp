@@ -50,8 +50,9 @@ void TransRolling(AppModel& model, int direction)
     const int extent = axis.Extent();
     const double span = static_cast<double>(extent) / b + 40;
     const int budget = Budget(model);
-    basDirect3D::RenderStill(model);
+    // The budget runs from before the still, as in the other transitions that open with it.
     StartPhase(model);
+    basDirect3D::RenderStill(model);
     if (direction == 0 || direction == 1) {
         // The band lies before x: screen line x - 1 - t shows picture line x + t.
         const int last = Round(span);
@@ -95,8 +96,8 @@ void TransScrollFromCentre(AppModel& model, int variant)
     const double exact = (static_cast<double>(axis.Extent()) / t) / 2; // never 0 on a target of 1 px or more
     const int k = Round(exact);
     const int budget = Budget(model);
-    basDirect3D::RenderStill(model);
     StartPhase(model);
+    basDirect3D::RenderStill(model);
     int g = 0;
     for (int i = k; i >= 0; i -= 2) {
         const int e1 = i * t;
