@@ -60,6 +60,12 @@ void PreviewCanvas::PresentFrame(const QImage& frame)
     update();
 }
 
+void PreviewCanvas::ReleaseFrame()
+{
+    // Still showing frames: what was painted stays on screen until the next one comes.
+    frame_ = QImage();
+}
+
 void PreviewCanvas::ShowComposition()
 {
     showingFrame_ = false;
@@ -83,6 +89,8 @@ QImage PreviewCanvas::Shown() const
 void PreviewCanvas::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    if (showingFrame_ && frame_.isNull())
+        return; // the device is between two frames: keep what shows
     const QImage& image = showingFrame_ ? frame_ : surfaces_.PicDst;
     if (image.isNull())
         p.fillRect(rect(), Qt::black);

@@ -18,7 +18,10 @@ public:
     void SetCanvasSize(QSize size);
     QSize CanvasSize() const override { return surfaces_.PicDst.size(); }
     // The effect device presents here: the frame shows until the composition is shown again.
+    // The canvas paints the device's buffer as it is at paint time (at most at screen rate)
+    // and lets it go before the device draws the next frame, so frames cost the device no copy.
     void PresentFrame(const QImage& frame) override;
+    void ReleaseFrame() override;
 
     SlidePreviewSurfaces& Surfaces() { return surfaces_; }
 

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPainter>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 
 inline double ThreadCpuMs()
@@ -22,6 +23,34 @@ inline double ThreadCpuMs()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
+
+// The editor's canvas as the device sees it: each frame is kept until the device draws again
+// and the latest is painted (copied into the screen) at most 60 times a second.
+class ScreenRateSink : public platform::FrameSink {
+public:
+    explicit ScreenRateSink(QSize size) : size_(size), screen_(size, QImage::Format_RGB32) {}
+    QSize CanvasSize() const override { return size_; }
+    void PresentFrame(const QImage& frame) override
+    {
+        ++presents_;
+        frame_ = frame;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - painted_ >= std::chrono::microseconds(16667) && frame.size() == screen_.size()) {
+            std::memcpy(screen_.bits(), frame.constBits(), static_cast<size_t>(frame.sizeInBytes()));
+            painted_ = now;
+        }
+    }
+    void ReleaseFrame() override { frame_ = QImage(); }
+    int PresentCount() const { return presents_; }
+    void ClearFrames() { presents_ = 0; }
+
+private:
+    QSize size_;
+    QImage screen_;
+    QImage frame_;
+    int presents_ = 0;
+    std::chrono::steady_clock::time_point painted_{};
+};
 
 // A photo frame: a translucent rectangle 10 px inside the edges.
 inline QImage BenchFrame(QSize size)
@@ -45,7 +74,7 @@ inline void PlayTransitionRow(benchmark::State& state, int listIndex, int counte
     platform::ManualFrameClock manual;
     platform::SystemFrameClock system;
     platform::ScopedFrameClock useClock(paced ? static_cast<platform::FrameClock&>(system) : manual);
-    platform::RecordingSink canvas(size);
+    ScreenRateSink canvas(size);
     AppModel model;
     model.Pkg.RainbowTexture = PngBytes(CodedPhoto(QSize(8, 8), 0));
     model.Env.SystemDir = "/nonexistent-system-folder/";

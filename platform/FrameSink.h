@@ -14,8 +14,12 @@ public:
     // back buffer differs from it answers "not reset" until it is reset to this size.
     virtual QSize CanvasSize() const = 0;
     // A presented frame. The image stays valid after the call (implicitly shared); keep a copy
-    // to show it, never a reference.
+    // to show it, never a reference. A device hands over its back buffer itself: a copy kept
+    // past ReleaseFrame makes the device copy its whole buffer at its next draw.
     virtual void PresentFrame(const QImage& frame) = 0;
+    // The device is about to draw into the buffer it presented last. A window that paints later
+    // (at screen rate) lets its copy go here; the next frame is presented before events run again.
+    virtual void ReleaseFrame() {}
 };
 
 // Keeps the presented frames for tests: every frame when keepAll, otherwise only the last.

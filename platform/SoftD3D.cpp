@@ -131,10 +131,9 @@ inline uint32_t Texel(const uint32_t* row, int index) { return (row && index >= 
 // Two 8-bit lanes at once (bits 0-7 and 16-23) keep every sum below 2^16 per lane.
 constexpr uint32_t Lanes = 0x00FF00FFu;
 
+// Per channel (p * (256 - w) + q * w + 128) >> 8, which gives p itself for w = 0 or p = q.
 inline uint32_t Lerp2(uint32_t p, uint32_t q, int w) // w: weight of q, 0..256
 {
-    if (w == 0 || p == q)
-        return p;
     const uint32_t iw = 256u - static_cast<uint32_t>(w);
     const uint32_t uw = static_cast<uint32_t>(w);
     const uint32_t rb = (((p & Lanes) * iw + (q & Lanes) * uw + 0x00800080u) >> 8) & Lanes;
@@ -172,6 +171,19 @@ inline uint32_t Blend(uint32_t src, uint32_t dst)
     return 0xFF000000u | rb | (g << 8);
 }
 
+// Lerp2 of two whole rows with one weight, channel by channel so that it runs in vector lanes.
+void LerpRows(uint32_t* out, const uint32_t* p, const uint32_t* q, int n, int w)
+{
+    const auto* a = reinterpret_cast<const uint8_t*>(p);
+    const auto* b = reinterpret_cast<const uint8_t*>(q);
+    auto* o = reinterpret_cast<uint8_t*>(out);
+    const auto uw = static_cast<uint16_t>(w);
+    const auto iw = static_cast<uint16_t>(256 - w);
+    const size_t bytes = static_cast<size_t>(n) * 4;
+    for (size_t i = 0; i < bytes; ++i)
+        o[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * iw + b[i] * uw + 128) >> 8);
+}
+
 // A 1:1 row at full colour: runs of opaque texels are copied, transparent runs leave the target
 // (pictures are opaque, a photo frame mostly transparent), the rest is blended as usual.
 void CopyBlendRow(uint32_t* out, const uint32_t* in, int n)
@@ -198,10 +210,88 @@ void CopyBlendRow(uint32_t* out, const uint32_t* in, int n)
     }
 }
 
+// CopyBlendRow of texels [first, first + n) of a texture row, with the row's runs.
+void CopyBlendRuns(uint32_t* out, const uint32_t* row, int first, int n, const TexelRuns::Run* run,
+                   const TexelRuns::Run* end)
+{
+    const int last = first + n;
+    for (; run != end && run->Begin < last; ++run) {
+        const int b = std::max(run->Begin, first);
+        const int e = std::min(run->End, last);
+        if (b >= e)
+            continue;
+        if (run->Opaque) {
+            std::memcpy(out + (b - first), row + b, static_cast<size_t>(e - b) * sizeof(uint32_t));
+        } else {
+            for (int t = b; t < e; ++t)
+                out[t - first] = Blend(row[t], out[t - first]);
+        }
+    }
+}
+
 } // namespace
 
+TexelRuns::TexelRuns(const QImage& image)
+{
+    const int w = image.width();
+    const int h = image.height();
+    rowStart_.reserve(static_cast<size_t>(h) + 1);
+    rowStart_.push_back(0);
+    // More runs than this and a run costs more than the texels it spares.
+    const size_t limit = static_cast<size_t>(w) * static_cast<size_t>(h) / 8 + 4 * static_cast<size_t>(h);
+    for (int y = 0; y < h; ++y) {
+        const auto* in = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        int c = 0;
+        while (c < w) {
+            const uint32_t a = in[c] >> 24;
+            int e = c + 1;
+            if (a == 0) {
+                while (e < w && (in[e] >> 24) == 0)
+                    ++e;
+            } else if (a == 255) {
+                while (e < w && (in[e] >> 24) == 255)
+                    ++e;
+                runs_.push_back({c, e, true});
+            } else {
+                while (e < w && (in[e] >> 24) != 0 && (in[e] >> 24) != 255)
+                    ++e;
+                runs_.push_back({c, e, false});
+            }
+            c = e;
+        }
+        if (runs_.size() > limit) {
+            usable_ = false;
+            rowStart_.clear();
+            runs_.clear();
+            return;
+        }
+        rowStart_.push_back(static_cast<uint32_t>(runs_.size()));
+    }
+}
+
+bool TexelRuns::Opaque(int y, int begin, int end) const
+{
+    if (!usable_)
+        return false;
+    for (const Run* r = RowBegin(y); r != RowEnd(y); ++r)
+        if (r->Begin <= begin && end <= r->End)
+            return r->Opaque;
+    return false;
+}
+
+const TexelRuns* Texture::Runs() const
+{
+    if (image_.format() != QImage::Format_ARGB32)
+        return nullptr;
+    if (!runs_ || runsKey_ != image_.cacheKey()) {
+        runs_.emplace(image_);
+        runsKey_ = image_.cacheKey();
+    }
+    return runs_->Usable() ? &*runs_ : nullptr;
+}
+
 void DrawSpriteQuad(QImage& target, const QImage& texture, const RECT& src, const D3DMATRIX& m, D3DCOLOR colour,
-                    bool alphaBlend)
+                    bool alphaBlend, const TexelRuns* runs)
 {
     const double sx = m._11;
     const double sy = m._22;
@@ -232,6 +322,20 @@ void DrawSpriteQuad(QImage& target, const QImage& texture, const RECT& src, cons
     bool contiguous = !linearX && sx > 0 && cols.front().Index0 >= 0;
     for (int c = 1; contiguous && c < n; ++c)
         contiguous = cols[c].Index0 == cols.front().Index0 + c;
+    // The texels [colBegin, colEnd) the columns read; colsInside: none outside the texture.
+    bool colsInside = true;
+    int colBegin = tex.width();
+    int colEnd = 0;
+    for (const AxisSample& cs : cols) {
+        colsInside = colsInside && cs.Index0 >= 0 && cs.Index1 >= 0;
+        colBegin = std::min({colBegin, cs.Index0, cs.Index1});
+        colEnd = std::max({colEnd, cs.Index0 + 1, cs.Index1 + 1});
+    }
+    // Full colour over the target: a texel shows as it is where opaque, not at all where
+    // transparent, and the runs say which is which.
+    const bool plain = colour == 0xFFFFFFFFu && alphaBlend;
+    if (tex.format() != texture.format() || !plain)
+        runs = nullptr;
     // Two rows sampled along x, with the source row each holds (-2: none yet).
     thread_local std::vector<uint32_t> sampled[2];
     int sampledRow[2] = {-2, -2};
@@ -248,14 +352,25 @@ void DrawSpriteQuad(QImage& target, const QImage& texture, const RECT& src, cons
         keep = k;
         std::vector<uint32_t>& buf = sampled[k];
         buf.resize(static_cast<size_t>(n));
-        for (int c = 0; c < n; ++c) {
-            const AxisSample& cs = cols[c];
-            buf[static_cast<size_t>(c)] =
-                linearX ? Lerp2(Texel(in, cs.Index0), Texel(in, cs.Index1), cs.Weight1) : Texel(in, cs.Index0);
+        uint32_t* o = buf.data();
+        if (in && colsInside) {
+            if (linearX)
+                for (int c = 0; c < n; ++c)
+                    o[c] = Lerp2(in[cols[c].Index0], in[cols[c].Index1], cols[c].Weight1);
+            else
+                for (int c = 0; c < n; ++c)
+                    o[c] = in[cols[c].Index0];
+        } else {
+            for (int c = 0; c < n; ++c) {
+                const AxisSample& cs = cols[c];
+                o[c] = linearX ? Lerp2(Texel(in, cs.Index0), Texel(in, cs.Index1), cs.Weight1) : Texel(in, cs.Index0);
+            }
         }
         sampledRow[k] = sourceRow;
-        return buf.data();
+        return o;
     };
+    // Source row y is opaque over every texel the columns read.
+    const auto OpaqueRow = [&](int y) { return runs && colsInside && y >= 0 && runs->Opaque(y, colBegin, colEnd); };
     for (size_t r = 0; r < rows.size(); ++r) {
         auto* out = reinterpret_cast<uint32_t*>(target.scanLine(y0 + static_cast<int>(r))) + x0;
         const AxisSample& rs = rows[r];
@@ -264,8 +379,13 @@ void DrawSpriteQuad(QImage& target, const QImage& texture, const RECT& src, cons
         if (contiguous && !linearY) {
             if (!row0)
                 continue;
-            const uint32_t* in = row0 + cols.front().Index0;
-            if (colour == 0xFFFFFFFFu && alphaBlend) {
+            const int first = cols.front().Index0;
+            if (runs) {
+                CopyBlendRuns(out, row0, first, n, runs->RowBegin(rs.Index0), runs->RowEnd(rs.Index0));
+                continue;
+            }
+            const uint32_t* in = row0 + first;
+            if (plain) {
                 CopyBlendRow(out, in, n);
                 continue;
             }
@@ -276,6 +396,11 @@ void DrawSpriteQuad(QImage& target, const QImage& texture, const RECT& src, cons
             continue;
         }
         if (!linearX && !linearY) {
+            if (OpaqueRow(rs.Index0)) {
+                for (int c = 0; c < n; ++c)
+                    out[c] = row0[cols[c].Index0];
+                continue;
+            }
             for (int c = 0; c < n; ++c) {
                 const uint32_t t = Modulate(Texel(row0, cols[c].Index0), colour);
                 out[c] = alphaBlend ? Blend(t, out[c]) : (t | 0xFF000000u);
@@ -288,6 +413,14 @@ void DrawSpriteQuad(QImage& target, const QImage& texture, const RECT& src, cons
         rowBelow = linearY ? rs.Index1 : -2;
         const uint32_t* top = SampledRow(rs.Index0, row0);
         const uint32_t* bottom = linearY ? SampledRow(rs.Index1, row1) : top;
+        // Blends of opaque texels are opaque and replace the target.
+        if (OpaqueRow(rs.Index0) && (!linearY || OpaqueRow(rs.Index1))) {
+            if (linearY)
+                LerpRows(out, top, bottom, n, rs.Weight1);
+            else
+                std::memcpy(out, top, static_cast<size_t>(n) * sizeof(uint32_t));
+            continue;
+        }
         for (int c = 0; c < n; ++c) {
             const uint32_t t = Modulate(linearY ? Lerp2(top[c], bottom[c], rs.Weight1) : top[c], colour);
             out[c] = alphaBlend ? Blend(t, out[c]) : (t | 0xFF000000u);
@@ -326,7 +459,8 @@ HRESULT Sprite::Draw(const Texture* texture, const RECT* src, const D3DXVECTOR3*
     const float oy = (position ? position->y : 0.0f) - (centre ? centre->y : 0.0f);
     m._41 += ox * m._11;
     m._42 += oy * m._22;
-    DrawSpriteQuad(device_->BackBuffer(), texture->Image(), r, m, colour, (flags_ & D3DXSPRITE_ALPHABLEND) != 0);
+    DrawSpriteQuad(device_->BackBuffer(), texture->Image(), r, m, colour, (flags_ & D3DXSPRITE_ALPHABLEND) != 0,
+                   texture->Runs());
     ++draws_;
     return D3D_OK;
 }
@@ -392,6 +526,10 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS& params)
     if (params.BackBufferWidth == 0 || params.BackBufferHeight == 0)
         return D3DERR_INVALIDCALL;
     params_ = params;
+    // The presented frame stays readable; the new buffer is another image, so this costs no copy.
+    if (presentedIntact_)
+        keptPresented_ = backBuffer_;
+    presentedIntact_ = false;
     backBuffer_ = QImage(static_cast<int>(params.BackBufferWidth), static_cast<int>(params.BackBufferHeight),
                          QImage::Format_RGB32);
     backBuffer_.fill(0xFF000000u);
@@ -444,6 +582,7 @@ HRESULT Device::Clear(uint32_t count, const RECT* rects, uint32_t flags, D3DCOLO
 {
     if (!(flags & D3DCLEAR_TARGET) || (count > 0 && !rects))
         return D3DERR_INVALIDCALL;
+    WillDraw();
     const uint32_t fill = 0xFF000000u | (colour & 0x00FFFFFFu);
     const QRect whole = backBuffer_.rect();
     auto fillRect = [&](QRect r) {
@@ -471,11 +610,26 @@ HRESULT Device::Present(const RECT* src, const RECT* dst, platform::FrameSink* w
     if (level == D3DERR_DEVICELOST || level == D3DERR_DRIVERINTERNALERROR)
         return level;
     platform::FrameSink* target = window ? window : (params_.hDeviceWindow ? params_.hDeviceWindow : window_);
-    lastPresented_ = backBuffer_;
+    keptPresented_ = QImage();
+    presentedIntact_ = true;
+    presentedTo_ = target;
     ++presents_;
     if (target)
-        target->PresentFrame(lastPresented_);
+        target->PresentFrame(backBuffer_);
     return D3D_OK;
+}
+
+void Device::WillDraw()
+{
+    if (!presentedIntact_)
+        return;
+    presentedIntact_ = false;
+    if (presentedTo_)
+        presentedTo_->ReleaseFrame();
+    // Someone still holds the frame, so the next write copies the buffer anyway: keep the
+    // presented frame too. Nobody: the frame is not worth a copy.
+    if (!backBuffer_.isDetached())
+        keptPresented_ = backBuffer_;
 }
 
 HRESULT Device::CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t,

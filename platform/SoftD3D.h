@@ -161,6 +161,31 @@ private:
 
 class Device;
 
+// The texels of an ARGB32 image by alpha, row by row: runs of opaque (255) and of part-transparent
+// texels, in order; what lies between runs is transparent. Full-colour draws copy the opaque runs
+// and skip the gaps without reading every texel's alpha (pictures are opaque, a photo frame is
+// mostly transparent).
+class TexelRuns {
+public:
+    struct Run {
+        int32_t Begin; // first texel
+        int32_t End;   // one past the last
+        bool Opaque;
+    };
+    explicit TexelRuns(const QImage& image);
+    // False when the image has so many runs that looking at the texels is cheaper.
+    bool Usable() const { return usable_; }
+    const Run* RowBegin(int y) const { return runs_.data() + rowStart_[static_cast<size_t>(y)]; }
+    const Run* RowEnd(int y) const { return runs_.data() + rowStart_[static_cast<size_t>(y) + 1]; }
+    // Texels [begin, end) of row y all opaque.
+    bool Opaque(int y, int begin, int end) const;
+
+private:
+    std::vector<uint32_t> rowStart_;
+    std::vector<Run> runs_;
+    bool usable_ = true;
+};
+
 // An ARGB texture (QImage::Format_ARGB32, not premultiplied): its image is the whole surface,
 // padding included. Default-pool textures must be released before a device reset.
 class Texture {
@@ -172,11 +197,16 @@ public:
     uint32_t Pool() const { return pool_; }
     const QImage& Image() const { return image_; }
     QImage& Image() { return image_; }
+    // The runs of the image as it is now: made again after any change through the image (each
+    // write access changes its cacheKey); null when they would not pay.
+    const TexelRuns* Runs() const;
 
 private:
     QImage image_;
     uint32_t usage_;
     uint32_t pool_;
+    mutable std::optional<TexelRuns> runs_;
+    mutable qint64 runsKey_ = 0;
 };
 
 // ID3DXSprite: Begin, SetTransform, Draw, End; OnLostDevice before a device reset and
@@ -224,7 +254,9 @@ public:
     // Fills the given rectangles (all of the back buffer when count is 0) with the colour.
     HRESULT Clear(uint32_t count, const RECT* rects, uint32_t flags, D3DCOLOR colour, float z, uint32_t stencil);
     // Shows the back buffer in window (null: the device window); the rectangles and the dirty
-    // region must be null. The back buffer keeps its content.
+    // region must be null. The back buffer keeps its content: the window is handed the back
+    // buffer itself and told to let it go before the next draw (FrameSink::ReleaseFrame), so a
+    // frame costs no copy unless someone keeps it.
     HRESULT Present(const RECT* src, const RECT* dst, platform::FrameSink* window, const void* dirtyRegion);
 
     // A texture of the given size (usage and pool as in D3D), transparent black.
@@ -234,10 +266,18 @@ public:
     uint32_t BehaviourFlags() const { return behaviour_; }
     const D3DPRESENT_PARAMETERS& PresentParameters() const { return params_; }
     bool InScene() const { return inScene_; }
-    // The back buffer (Format_RGB32), and the frame presented last (null before the first present).
-    QImage& BackBuffer() { return backBuffer_; }
+    // The back buffer (Format_RGB32). Write access counts as drawing (see LastPresented).
+    QImage& BackBuffer()
+    {
+        WillDraw();
+        return backBuffer_;
+    }
     const QImage& BackBuffer() const { return backBuffer_; }
-    const QImage& LastPresented() const { return lastPresented_; }
+    // The frame presented last: null before the first present. Until the next draw this is the
+    // back buffer itself; a draw keeps the presented frame only while someone else still holds
+    // it (the copy is then made anyway), otherwise it is gone and this is null. Read it before
+    // drawing the next frame.
+    QImage LastPresented() const { return presentedIntact_ ? backBuffer_ : keptPresented_; }
     int PresentCount() const { return presents_; }
 
     // Book-keeping of the objects that block a reset.
@@ -245,11 +285,17 @@ public:
     void Track(const std::shared_ptr<Sprite>& sprite);
 
 private:
+    // Before every change of the back buffer.
+    void WillDraw();
+
     platform::FrameSink* window_;
     D3DPRESENT_PARAMETERS params_;
     uint32_t behaviour_;
     QImage backBuffer_;
-    QImage lastPresented_;
+    // The back buffer unchanged since it was presented to presentedTo_.
+    bool presentedIntact_ = false;
+    platform::FrameSink* presentedTo_ = nullptr;
+    QImage keptPresented_;
     bool inScene_ = false;
     int presents_ = 0;
     uint32_t renderStates_[256] = {};
@@ -273,9 +319,10 @@ std::shared_ptr<Direct3D9> Direct3DCreate9(uint32_t sdkVersion);
 
 // The sprite rasteriser, usable without a device (benchmarks, tests): draws the source
 // rectangle of texture through the scale and translation of m onto target (Format_RGB32),
-// modulated by colour, alpha-blended when alphaBlend.
+// modulated by colour, alpha-blended when alphaBlend. runs: the texture's runs (TexelRuns of its
+// current content) or null; the pixels are the same either way.
 void DrawSpriteQuad(QImage& target, const QImage& texture, const RECT& src, const D3DMATRIX& m, D3DCOLOR colour,
-                    bool alphaBlend);
+                    bool alphaBlend, const TexelRuns* runs = nullptr);
 
 // The next power of two at or above n (1 for n <= 1).
 int NextPowerOfTwo(int n);

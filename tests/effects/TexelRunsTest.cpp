@@ -1,0 +1,159 @@
+// Draws that go through a texture's alpha runs give the pixels of the texel-by-texel path: for
+// source rectangles that start and end inside runs, scaled and mirrored draws of opaque and
+// part-transparent textures, and after the texture's content changed.
+#include "EffectFixture.h"
+
+using namespace fxtest;
+
+namespace {
+
+// Alpha per column of a test texture: runs of 1, 2, 3 ... texels cycling through 255, 0 and 128.
+QImage RunsTexture(int w, int h)
+{
+    const int alphas[] = {255, 0, 128};
+    QImage tex(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y) {
+        int x = 0;
+        for (int run = 1, k = 0; x < w; ++run, ++k)
+            for (int i = 0; i < run && x < w; ++i, ++x)
+                tex.setPixel(x, y, qRgba(x * 5 & 0xFF, y * 7 & 0xFF, 90, (y % 5 == 4) ? 255 : alphas[k % 3]));
+    }
+    return tex;
+}
+
+QImage OpaqueTexture(int w, int h)
+{
+    QImage tex = CodedImage(w, h, 77).convertToFormat(QImage::Format_ARGB32);
+    return tex;
+}
+
+QImage Target(QSize size)
+{
+    QImage target(size, QImage::Format_RGB32);
+    for (int y = 0; y < target.height(); ++y)
+        for (int x = 0; x < target.width(); ++x)
+            target.setPixel(x, y, qRgb(200 - x, 40 + y, 120));
+    return target;
+}
+
+struct DrawCase {
+    const char* Name;
+    d3d::RECT Src;
+    float Sx, Sy, Tx, Ty;
+};
+
+const DrawCase Cases[] = {
+    {"whole 1:1", {0, 0, 40, 30}, 1, 1, 0, 0},
+    {"starts and ends inside runs", {4, 2, 33, 21}, 1, 1, 3, 5},
+    {"one texel", {7, 3, 8, 4}, 1, 1, 10, 10},
+    {"clipped at the target's edges", {0, 0, 40, 30}, 1, 1, -9, -4},
+    {"mirrored across", {2, 1, 37, 28}, -1, 1, 38, 0},
+    {"mirrored both ways", {2, 1, 37, 28}, -1, -1, 38, 29},
+    {"twice as wide", {3, 2, 20, 20}, 2, 1, 0, 0},
+    {"twice as tall", {3, 2, 30, 14}, 1, 2, 0, 0},
+    {"grown on both axes", {5, 4, 25, 20}, 1.7f, 1.37f, -1.5f, 0.25f},
+    {"shrunk", {0, 0, 40, 30}, 0.5f, 0.6f, 2, 1},
+    {"shrunk and mirrored", {0, 0, 40, 30}, -0.45f, 0.8f, 30, 1},
+};
+
+class TexelRunsDraws : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(TexelRunsDraws, SamePixelsWithAndWithoutRuns)
+{
+    const DrawCase& c = GetParam();
+    d3d::D3DMATRIX m{c.Sx, 0, 0, 0, 0, c.Sy, 0, 0, 0, 0, 1, 0, c.Tx, c.Ty, 0, 1};
+    for (const QImage& tex : {RunsTexture(40, 30), OpaqueTexture(40, 30)}) {
+        const d3d::TexelRuns runs(tex);
+        ASSERT_TRUE(runs.Usable());
+        for (const bool blend : {true, false}) {
+            QImage plain = Target(QSize(36, 28));
+            QImage withRuns = plain;
+            d3d::DrawSpriteQuad(plain, tex, c.Src, m, 0xFFFFFFFFu, blend);
+            d3d::DrawSpriteQuad(withRuns, tex, c.Src, m, 0xFFFFFFFFu, blend, &runs);
+            ASSERT_NE(plain, Target(QSize(36, 28))) << c.Name << ": the draw shows";
+            for (int y = 0; y < plain.height(); ++y)
+                for (int x = 0; x < plain.width(); ++x)
+                    ASSERT_EQ(withRuns.pixel(x, y), plain.pixel(x, y))
+                        << c.Name << (blend ? ", blended" : ", copied") << " at " << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TexelRunsDraws, ::testing::ValuesIn(Cases),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* p = info.param.Name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+TEST(TexelRuns, OpaqueSpansOfARow)
+{
+    QImage tex(12, 1, QImage::Format_ARGB32);
+    const int alpha[] = {255, 255, 255, 0, 0, 255, 128, 128, 255, 255, 255, 255};
+    for (int x = 0; x < 12; ++x)
+        tex.setPixel(x, 0, qRgba(1, 2, 3, alpha[x]));
+    const d3d::TexelRuns runs(tex);
+    ASSERT_TRUE(runs.Usable());
+    const struct {
+        int Begin, End;
+        bool Opaque;
+    } rows[] = {{0, 3, true}, {1, 2, true}, {0, 4, false}, {3, 5, false}, {5, 6, true},
+                {5, 7, false}, {6, 8, false}, {8, 12, true}, {7, 9, false}, {0, 12, false}};
+    for (const auto& r : rows)
+        EXPECT_EQ(runs.Opaque(0, r.Begin, r.End), r.Opaque) << r.Begin << ".." << r.End;
+    // Transparent texels are no run; the others come in order.
+    ASSERT_EQ(runs.RowEnd(0) - runs.RowBegin(0), 4);
+    EXPECT_EQ(runs.RowBegin(0)[1].Begin, 5);
+    EXPECT_EQ(runs.RowBegin(0)[2].End, 8);
+}
+
+TEST(TexelRuns, TextureOfScatteredAlphaHasNoRuns)
+{
+    QImage tex(64, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < tex.height(); ++y)
+        for (int x = 0; x < tex.width(); ++x)
+            tex.setPixel(x, y, qRgba(9, 9, 9, (x + y) % 2 ? 255 : 0));
+    EXPECT_FALSE(d3d::TexelRuns(tex).Usable());
+    QImage target = Target(QSize(64, 16));
+    const QImage before = target;
+    d3d::Texture texture(tex, 0, d3d::D3DPOOL_MANAGED);
+    ASSERT_EQ(texture.Runs(), nullptr);
+    d3d::DrawSpriteQuad(target, texture.Image(), {0, 0, 64, 16}, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+                        0xFFFFFFFFu, true, texture.Runs());
+    EXPECT_EQ(target.pixel(0, 0), before.pixel(0, 0)) << "transparent";
+    EXPECT_EQ(target.pixel(1, 0), qRgb(9, 9, 9)) << "opaque";
+}
+
+class TextureRuns : public EffectTest {};
+
+TEST_F(TextureRuns, FollowTheTexturesContent)
+{
+    // A frame with a transparent middle, drawn; then the middle made opaque red: the next draw
+    // shows it (runs made for the old content would skip it).
+    QImage frame(W(), H(), QImage::Format_ARGB32);
+    frame.fill(Qt::transparent);
+    for (int x = 0; x < W(); ++x)
+        frame.setPixel(x, 0, qRgba(0, 0, 255, 255));
+    basDirect3D::CreateFrameTexture(model, Encode(frame, "PNG"));
+    model.Settings.PictureFrameNum = 1;
+    const auto overlay = [&] {
+        basDirect3D::DrawFrame(model, [&] {
+            Device().Clear(0, nullptr, d3d::D3DCLEAR_TARGET, 0x00102030, 1, 0);
+            basDirect3D::DrawFrameOverlay(model, 0, 0, basDirect3D::FrameToEdge, basDirect3D::FrameToEdge);
+        });
+    };
+    overlay();
+    EXPECT_EQ(Px(canvas.LastFrame(), 5, 0), 0x0000FFu);
+    EXPECT_EQ(Px(canvas.LastFrame(), 5, 10), 0x102030u);
+    QImage& texels = model.D3D.TexFrame->Image();
+    for (int x = 0; x < W(); ++x)
+        texels.setPixel(x, 10, qRgba(255, 0, 0, 255));
+    texels.setPixel(3, 0, qRgba(0, 0, 0, 0));
+    overlay();
+    EXPECT_EQ(Px(canvas.LastFrame(), 5, 10), 0xFF0000u) << "the new opaque texels";
+    EXPECT_EQ(Px(canvas.LastFrame(), 3, 0), 0x102030u) << "the new transparent texel";
+    EXPECT_EQ(Px(canvas.LastFrame(), 5, 0), 0x0000FFu);
+}
+
+} // namespace
