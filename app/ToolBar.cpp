@@ -21,6 +21,10 @@ const char* const Captions[14] = {"创建屏保", "编辑图片", "编辑音乐"
 ToolBar::ToolBar(AppModel& model, CommandDispatcher& dispatcher, QWidget* topRowParent, QWidget* leftColumnParent)
     : QObject(topRowParent), model_(model), dispatcher_(dispatcher), topRow_(topRowParent), leftColumn_(leftColumnParent)
 {
+    // The bar's background and the captions belong to the window's background: a move there must
+    // reach the window (which takes the hover off), and without tracking Qt drops it here.
+    topRow_->setMouseTracking(true);
+    leftColumn_->setMouseTracking(true);
     auto* row = new QHBoxLayout(topRow_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
@@ -44,6 +48,7 @@ PicBtn* ToolBar::MakeMainButton(int index, QWidget* parent)
 {
     // A cell of the button with its caption label under it.
     auto* cell = new QWidget(parent);
+    cell->setMouseTracking(true);
     auto* v = new QVBoxLayout(cell);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
@@ -51,6 +56,7 @@ PicBtn* ToolBar::MakeMainButton(int index, QWidget* parent)
     auto* label = new QLabel(QString::fromUtf8(Captions[index]), cell);
     label->setObjectName(QStringLiteral("Label5_%1").arg(index));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setMouseTracking(true);
     v->addWidget(button, 0, Qt::AlignHCenter);
     v->addWidget(label);
     labels_[static_cast<size_t>(index)] = label;

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QProcess>
@@ -444,6 +445,35 @@ TEST_F(Window, AButtonsTipShowsOnTheSecondTickAndAPanelTakesItAway)
     QTest::mouseMove(w_->FraCT[0], QPoint(2, w_->FraCT[0]->height() - 2));
     EXPECT_FALSE(w_->PicToolTip->isVisible());
     EXPECT_FALSE(w_->Tips().IsTipArmed());
+}
+
+TEST_F(Window, LeavingAButtonForTheToolBarsBackgroundTakesTheHoverOff)
+{
+    w_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w_.get(), 5000));
+    QWidget* caption = w_->Tools().Label5(3);
+    QWidget* cell = w_->Tools().Button(3)->parentWidget();
+    QWidget* topRow = cell->parentWidget();
+    QWidget* column = w_->Tools().Button(0)->parentWidget()->parentWidget();
+    const struct {
+        const char* name;
+        QWidget* area;
+        QPoint at;
+    } rows[] = {
+        {"caption", caption, caption->rect().center()},
+        {"rowGap", topRow, QPoint(w_->Tools().Button(10)->parentWidget()->geometry().right() + 8, 2)},
+        {"columnBelow", column, QPoint(2, column->height() - 2)},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_EQ(r.area->childAt(r.at) == nullptr || r.area->childAt(r.at) == caption, true);
+        QTest::mouseMove(w_->Tools().Button(3));
+        QTest::mouseMove(w_->Tools().Button(3), QPoint(5, 5));
+        ASSERT_EQ(w_->Tools().PaintedState(3), CommandDispatcher::Hovered);
+        QTest::mouseMove(r.area, r.at);
+        EXPECT_EQ(w_->Tools().PaintedState(3), CommandDispatcher::Normal);
+        EXPECT_EQ(M().Editor.HoveredToolButton, -1);
+    }
 }
 
 TEST_F(Window, BuildingNeedsTwoPhotosAndGuidesToTheAddButton)
