@@ -7,18 +7,21 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QPainter>
 #include <QThread>
 #include <QThreadPool>
 
+#include <atomic>
 #include <condition_variable>
 #ifdef __linux__
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -53,30 +56,56 @@ struct ThumbJob {
     QString File; // photos beyond the hundredth: the JPEG to write
 };
 
-// Renders the jobs' thumbnails on a pool of threads; Take hands them out in job order, keeping
-// the calling thread's events running while it waits.
+// The decoding threads, kept for the program's life: the window's thread never waits for a
+// worker to wind down (at low priority on a busy machine that can take tens of milliseconds).
+QThreadPool& ThumbPool()
+{
+    static QThreadPool pool;
+    static const bool sized = [] {
+        pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1)); // one core stays with the window
+        return true;
+    }();
+    (void)sized;
+    return pool;
+}
+
+// Renders the jobs' thumbnails on the pool; Take hands them out in job order, keeping the calling
+// thread's events running while it waits, and also between results that are already finished: a
+// run of them (after one slow file) must not hold the window for the whole run.
 class ThumbWorkers {
 public:
-    ThumbWorkers(const std::vector<ThumbJob>& jobs, QSize cell, uint32_t backColor) : results_(jobs.size())
+    // The longest the window's thread applies finished thumbnails without an event-loop turn.
+    static constexpr qint64 SliceMs = 8;
+
+    ThumbWorkers(const std::vector<ThumbJob>& jobs, QSize cell, uint32_t backColor)
+        : shared_(std::make_shared<Shared>())
     {
-        // One core stays with the window's thread.
-        pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+        shared_->Results.resize(jobs.size());
+        shared_->Waker = &waker_;
+        sinceTurn_.start();
         for (size_t j = 0; j < jobs.size(); ++j) {
-            pool_.start([this, j, job = jobs[j], cell, backColor] {
+            ThumbPool().start([shared = shared_, j, job = jobs[j], cell, backColor, this] {
+                if (shared->Abandoned)
+                    return;
                 YieldToTheWindow();
                 QImage thumb = RenderThumbnail(job.Path, cell, backColor);
                 if (!job.File.isEmpty())
                     basGdiPlus::SaveBitmapAsJpeg(thumb, job.File, basGdiPlus::JpegQualityThumbnail);
-                {
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    results_[j] = std::move(thumb);
-                }
-                ready_.notify_all();
-                QMetaObject::invokeMethod(&waker_, [this] { WakeLoop(); }, Qt::QueuedConnection);
+                std::lock_guard<std::mutex> lock(shared->Mutex);
+                shared->Results[j] = std::move(thumb);
+                shared->Ready.notify_all();
+                // Under the lock: the waker (and with it this object) is gone once it reads null.
+                if (shared->Waker)
+                    QMetaObject::invokeMethod(shared->Waker, [this] { WakeLoop(); }, Qt::QueuedConnection);
             });
         }
     }
-    ~ThumbWorkers() { pool_.waitForDone(); }
+    ~ThumbWorkers()
+    {
+        std::lock_guard<std::mutex> lock(shared_->Mutex);
+        shared_->Waker = nullptr;
+        shared_->Abandoned = true; // jobs not started yet are dropped
+    }
     ThumbWorkers(const ThumbWorkers&) = delete;
     ThumbWorkers& operator=(const ThumbWorkers&) = delete;
 
@@ -84,10 +113,14 @@ public:
     {
         const bool pumpEvents =
             QCoreApplication::instance() != nullptr && QThread::currentThread() == QCoreApplication::instance()->thread();
-        std::unique_lock<std::mutex> lock(mutex_);
-        while (!results_[j]) {
+        if (pumpEvents && sinceTurn_.elapsed() >= SliceMs) {
+            QCoreApplication::processEvents();
+            sinceTurn_.restart();
+        }
+        std::unique_lock<std::mutex> lock(shared_->Mutex);
+        while (!shared_->Results[j]) {
             if (!pumpEvents) {
-                ready_.wait(lock);
+                shared_->Ready.wait(lock);
                 continue;
             }
             // Sleeps in the event loop until a worker posts its wake-up; the result is checked
@@ -96,28 +129,36 @@ public:
             loop_ = &loop;
             lock.unlock();
             loop.exec();
+            sinceTurn_.restart();
             lock.lock();
             loop_ = nullptr;
         }
-        QImage out = std::move(*results_[j]);
-        results_[j].reset();
+        QImage out = std::move(*shared_->Results[j]);
+        shared_->Results[j].reset();
         return out;
     }
 
 private:
+    // What the workers may still touch after this object is gone.
+    struct Shared {
+        std::mutex Mutex;
+        std::condition_variable Ready;
+        std::vector<std::optional<QImage>> Results;
+        QObject* Waker = nullptr;
+        std::atomic<bool> Abandoned{false};
+    };
+
     void WakeLoop()
     {
-        // On the calling thread, as the waker lives there.
+        // On the calling thread, as the waker lives there; its queued calls die with it.
         if (loop_)
             loop_->quit();
     }
 
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::vector<std::optional<QImage>> results_;
+    std::shared_ptr<Shared> shared_;
     QEventLoop* loop_ = nullptr;
+    QElapsedTimer sinceTurn_;
     QObject waker_;
-    QThreadPool pool_; // last, so that it finishes its workers before the rest goes
 };
 
 } // namespace
