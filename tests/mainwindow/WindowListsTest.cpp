@@ -175,6 +175,14 @@ TEST_F(WindowLists, SongsShowProgressAndOneMessageNamingTheLastBadFile)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("junk");
     }
+    // A drop that runs into another operation is refused and leaves its lock alone.
+    M().Editor.IsBusy = true;
+    w_->MusicList_OLEDragDrop({music + "a.wav", music + "b.wav"});
+    EXPECT_EQ(M().Songs.NowM, 0);
+    EXPECT_TRUE(M().Editor.IsBusy);
+    EXPECT_TRUE(prompter_.messages.isEmpty());
+    M().Editor.IsBusy = false;
+
     bool stripSeen = false;
     QTimer watch;
     watch.setInterval(0);
@@ -187,8 +195,9 @@ TEST_F(WindowLists, SongsShowProgressAndOneMessageNamingTheLastBadFile)
     EXPECT_EQ(w_->Progress.LastPercent, 100);
     EXPECT_EQ(M().Songs.MusicList, QStringList({music + "a.wav", music + "b.wav"}));
     ASSERT_EQ(prompter_.messages.size(), 1);
-    EXPECT_TRUE(prompter_.messages[0].endsWith("\r" + music + "x3.mp3"));
-    EXPECT_TRUE(prompter_.messages[0].startsWith(QStringLiteral("不支持这个音乐文件！")));
+    EXPECT_EQ(prompter_.messages[0], QStringLiteral("不支持这个音乐文件！或这是一种不支持的特殊动态码率格式，要添加这个文件，"
+                                                    "请先使用其他音乐编辑软件将其转换为正常恒定码率的MP3或WMA\r")
+                                         + music + "x3.mp3");
     EXPECT_EQ(Selected(MusicList()), QList<int>{0});
     EXPECT_EQ(M().Env.MusicDialogFolder, music);
     EXPECT_FALSE(M().Editor.IsBusy);
