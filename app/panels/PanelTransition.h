@@ -1,8 +1,9 @@
 #pragma once
-// The transition panel: the multi-select transition list StyleList with select-all (32) and
-// select-none (33).
+// The transition panel: the switch ChkEnableTransition, the multi-select transition list StyleList
+// with select-all (32) and select-none (33).
 #include "app/panels/PanelBase.h"
 
+class QCheckBox;
 class QComboBox;
 class QListWidget;
 
@@ -11,5 +12,6 @@ class PanelTransition : public PanelBase {
 public:
     PanelTransition(MainContext& context, QWidget* parent);
 
+    QCheckBox* ChkEnableTransition = nullptr;
     QListWidget* StyleList = nullptr;
 };

@@ -21,6 +21,8 @@
 #include "app/panels/PanelScreen.h"
 #include "app/panels/PanelTitles.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -155,6 +157,76 @@ TEST_F(PanelsWindow, NumberBoxesAndTheNameCheckWhenLeavingTheBox)
     LeaveBox(name);
     EXPECT_EQ(name->text(), "未命名屏幕保护");
     EXPECT_EQ(M().Settings.TxtSetting[0], "未命名屏幕保护");
+}
+
+TEST_F(PanelsWindow, EverySwitchShowsItsCaptionAndWritesItsValueWhenClicked)
+{
+    struct Row {
+        const char* name;
+        const char* caption;
+        bool ProjectSettings::*value;
+    };
+    const Row rows[] = {
+        {"ChkPhotoRandom", "随机不重复地循环显示图片", &ProjectSettings::PlayPhotoInRamdomOrder},
+        {"ChkMuteSound", "静音(禁止播放音乐)", &ProjectSettings::MuteSound},
+        {"ChkEnableCaption", "允许显示静态文字：", &ProjectSettings::EnableCaption},
+        {"ChkFilenameAsCaption", "取图片文件名作为静态文字", &ProjectSettings::FilenameAsCaption},
+        {"ChkEnableFontEffect", "允许显示动态文字", &ProjectSettings::EnableHeadlineEffect},
+        {"ChkEnableTransition", "允许使用图片切换特效", &ProjectSettings::EnableTransition},
+        {"ChkEnableLyric", "允许显示歌词", &ProjectSettings::EnableLyric},
+        {"ChkEnableOpening", "允许显示屏保片头标题文字：", &ProjectSettings::EnableOpening},
+        {"ChkEnableEnding", "允许显示屏保片尾标题文字：", &ProjectSettings::EnableEnding},
+        {"ChkIgnoreMouseMove", "忽略鼠标的移动", &ProjectSettings::IgnoreMouseMove},
+        {"ChkIgnoreMouseEvents", "显示鼠标并且忽略所有鼠标事件", &ProjectSettings::ShowCursor},
+    };
+    for (const Row& r : rows) {
+        const auto boxes = w_->findChildren<QCheckBox*>(QString::fromLatin1(r.name));
+        ASSERT_EQ(boxes.size(), 1) << r.name;
+        QCheckBox* box = boxes.first();
+        EXPECT_EQ(box->text(), QString::fromUtf8(r.caption)) << r.name;
+        const bool before = M().Settings.*r.value;
+        EXPECT_EQ(box->isChecked(), before) << r.name;
+        box->click();
+        EXPECT_EQ(M().Settings.*r.value, !before) << r.name;
+        box->click();
+        EXPECT_EQ(M().Settings.*r.value, before) << r.name;
+    }
+}
+
+TEST_F(PanelsWindow, OptionGroupsShowTheirCaptionsAndWriteTheirValues)
+{
+    struct Row {
+        const char* name;
+        const char* caption;
+        std::function<bool(const ProjectSettings&)> written;
+    };
+    const Row rows[] = {
+        {"OptSync", "图片播放时间和音乐同步(约10 - 15秒)", [](const ProjectSettings& s) { return s.EnableSync; }},
+        {"OptSlideDuration", "指定图片播放的间隔时间(秒)", [](const ProjectSettings& s) { return !s.EnableSync; }},
+        {"OptMusicOrder2", "在列表中随机选择一首歌曲播放", [](const ProjectSettings& s) { return s.PlayMusicOrder == 2; }},
+        {"OptMusicOrder1", "随机播放音乐文件", [](const ProjectSettings& s) { return s.PlayMusicOrder == 1; }},
+        {"OptMusicOrder0", "按顺序播放音乐文件", [](const ProjectSettings& s) { return s.PlayMusicOrder == 0; }},
+        {"OptBK1", "渐变颜色", [](const ProjectSettings& s) { return s.BackGroundSet == "2"; }},
+        {"OptBK2", "用图片作为背景", [](const ProjectSettings& s) { return s.BackGroundSet == "3"; }},
+        {"OptBK0", "固定单种颜色", [](const ProjectSettings& s) { return s.BackGroundSet == "1"; }},
+        {"OptPhotoState0", "静态图片", [](const ProjectSettings& s) { return !s.EnableFloating; }},
+    };
+    for (const Row& r : rows) {
+        const auto options = w_->findChildren<QRadioButton*>(QString::fromLatin1(r.name));
+        ASSERT_EQ(options.size(), 1) << r.name;
+        EXPECT_EQ(options.first()->text(), QString::fromUtf8(r.caption)) << r.name;
+        options.first()->click();
+        EXPECT_TRUE(r.written(M().Settings)) << r.name;
+    }
+    PhotoPlaybackControls* playback = w_->Panels().Photos->Playback;
+    w_->findChild<QRadioButton*>("OptSync")->click();
+    EXPECT_FALSE(playback->TxtTime->isEnabled());
+    w_->findChild<QRadioButton*>("OptSlideDuration")->click();
+    EXPECT_TRUE(playback->TxtTime->isEnabled());
+    QRadioButton* floating = w_->findChild<QRadioButton*>("OptPhotoState1");
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(floating->text(), "动态漂移(需新版本)");
+    EXPECT_FALSE(floating->isEnabled());
 }
 
 TEST_F(PanelsWindow, BackgroundKindsColoursAndPicture)
