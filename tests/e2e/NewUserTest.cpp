@@ -20,6 +20,7 @@
 #include "project/Scramble.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QDataStream>
 #include <QImage>
@@ -218,6 +219,14 @@ TEST_F(NewUser, FromPhotosToABuiltScreensaver)
     EXPECT_EQ(Differ(unframed, Canvas()), 0);
     Click(1);
 
+    // Transitions switched off: a fresh window has them on, the reopened project must not.
+    Click(6);
+    QCheckBox* transitionSwitch = w_->Panels().Transition->ChkEnableTransition;
+    ASSERT_TRUE(transitionSwitch->isChecked());
+    transitionSwitch->click();
+    EXPECT_FALSE(M().Settings.EnableTransition);
+    Click(1);
+
     // Saved, then opened again in a new session.
     const QString project = root_ + "Project/holiday.kvx";
     prompter_.saveAnswers.push_back(project);
@@ -243,6 +252,8 @@ TEST_F(NewUser, FromPhotosToABuiltScreensaver)
     EXPECT_EQ(M().Settings.TitleText[1], savedSettings.TitleText[1]);
     EXPECT_EQ(M().Settings.ImgDrawScale, savedSettings.ImgDrawScale);
     EXPECT_EQ(M().Settings.PictureFrameNum, 0);
+    EXPECT_FALSE(M().Settings.EnableTransition);
+    EXPECT_FALSE(w_->Panels().Transition->ChkEnableTransition->isChecked());
     Click(1);
     EXPECT_EQ(M().Editor.CurrentPhoto, 1);
     EXPECT_EQ(Canvas().size(), savedCanvas.size());
