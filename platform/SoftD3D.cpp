@@ -7,6 +7,9 @@
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace d3d {
 
@@ -184,6 +187,44 @@ void LerpRows(uint32_t* out, const uint32_t* p, const uint32_t* q, int n, int w)
         o[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * iw + b[i] * uw + 128) >> 8);
 }
 
+// Lerp2 of p[c] and q[c] with the weight of each texel's channel in w (four per texel), in lanes.
+void LerpRowsEach(uint32_t* out, const uint32_t* p, const uint32_t* q, int n, const uint16_t* w)
+{
+    const auto* a = reinterpret_cast<const uint8_t*>(p);
+    const auto* b = reinterpret_cast<const uint8_t*>(q);
+    auto* o = reinterpret_cast<uint8_t*>(out);
+    const size_t bytes = static_cast<size_t>(n) * 4;
+    for (size_t i = 0; i < bytes; ++i)
+        o[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * static_cast<uint16_t>(256 - w[i]) + b[i] * w[i] + 128) >> 8);
+}
+
+// Blend of each texel over the target, four at a time in 16-bit lanes (the same sums as Blend).
+void BlendRow(uint32_t* out, const uint32_t* in, int n)
+{
+    int c = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i half = _mm_set1_epi16(127);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const auto blend2 = [&](__m128i s, __m128i d) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        const __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))), half);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; c + 4 <= n; c += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + c));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + c));
+        const __m128i lo = blend2(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = blend2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    for (; c < n; ++c)
+        out[c] = Blend(in[c], out[c]);
+}
+
 // A 1:1 row at full colour: runs of opaque texels are copied, transparent runs leave the target
 // (pictures are opaque, a photo frame mostly transparent), the rest is blended as usual.
 void CopyBlendRow(uint32_t* out, const uint32_t* in, int n)
@@ -223,8 +264,7 @@ void CopyBlendRuns(uint32_t* out, const uint32_t* row, int first, int n, const T
         if (run->Opaque) {
             std::memcpy(out + (b - first), row + b, static_cast<size_t>(e - b) * sizeof(uint32_t));
         } else {
-            for (int t = b; t < e; ++t)
-                out[t - first] = Blend(row[t], out[t - first]);
+            BlendRow(out + (b - first), row + b, e - b);
         }
     }
 }
@@ -336,6 +376,20 @@ void DrawSpriteQuad(QImage& target, const QImage& texture, const RECT& src, cons
     const bool plain = colour == 0xFFFFFFFFu && alphaBlend;
     if (tex.format() != texture.format() || !plain)
         runs = nullptr;
+    // For sampling along x: the two texels and the weight (repeated per channel) of each column.
+    thread_local std::vector<int> colIndex[2];
+    thread_local std::vector<uint16_t> colWeight;
+    if (linearX && colsInside) {
+        colIndex[0].resize(static_cast<size_t>(n));
+        colIndex[1].resize(static_cast<size_t>(n));
+        colWeight.resize(static_cast<size_t>(n) * 4);
+        for (int c = 0; c < n; ++c) {
+            colIndex[0][static_cast<size_t>(c)] = cols[c].Index0;
+            colIndex[1][static_cast<size_t>(c)] = cols[c].Index1;
+            std::fill_n(colWeight.begin() + c * 4, 4, static_cast<uint16_t>(cols[c].Weight1));
+        }
+    }
+    thread_local std::vector<uint32_t> gathered;
     // Two rows sampled along x, with the source row each holds (-2: none yet).
     thread_local std::vector<uint32_t> sampled[2];
     int sampledRow[2] = {-2, -2};
@@ -354,10 +408,17 @@ void DrawSpriteQuad(QImage& target, const QImage& texture, const RECT& src, cons
         buf.resize(static_cast<size_t>(n));
         uint32_t* o = buf.data();
         if (in && colsInside) {
-            if (linearX)
-                for (int c = 0; c < n; ++c)
-                    o[c] = Lerp2(in[cols[c].Index0], in[cols[c].Index1], cols[c].Weight1);
-            else
+            if (linearX) {
+                gathered.resize(static_cast<size_t>(n));
+                uint32_t* q = gathered.data();
+                const int* i0 = colIndex[0].data();
+                const int* i1 = colIndex[1].data();
+                for (int c = 0; c < n; ++c) {
+                    o[c] = in[i0[c]];
+                    q[c] = in[i1[c]];
+                }
+                LerpRowsEach(o, o, q, n, colWeight.data());
+            } else
                 for (int c = 0; c < n; ++c)
                     o[c] = in[cols[c].Index0];
         } else {
@@ -419,6 +480,14 @@ void DrawSpriteQuad(QImage& target, const QImage& texture, const RECT& src, cons
                 LerpRows(out, top, bottom, n, rs.Weight1);
             else
                 std::memcpy(out, top, static_cast<size_t>(n) * sizeof(uint32_t));
+            continue;
+        }
+        if (plain) {
+            thread_local std::vector<uint32_t> blended;
+            blended.resize(static_cast<size_t>(n));
+            if (linearY)
+                LerpRows(blended.data(), top, bottom, n, rs.Weight1);
+            BlendRow(out, linearY ? blended.data() : top, n);
             continue;
         }
         for (int c = 0; c < n; ++c) {
