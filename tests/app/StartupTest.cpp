@@ -4,6 +4,10 @@
 #include "app/AppInfo.h"
 #include "app/CanvasOptionStrip.h"
 #include "app/FrmMain.h"
+#include "app/MainMenu.h"
+#include "app/TipBox.h"
+#include "app/ToolBar.h"
+#include "app/PicBtn.h"
 #include "app/panels/PanelHeadline.h"
 #include "app/panels/PanelLyric.h"
 #include "app/panels/PanelScreen.h"
@@ -11,6 +15,7 @@
 #include "app/panels/PanelTransition.h"
 #include "project/model/ModelDefaults.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -204,6 +209,30 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"ProjectFileDeleted", 2, true, true, false, std::nullopt, true, false, true},
         CloseCase{"Busy", 2, false, false, true, std::nullopt, false, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramFolder, TipsSwitchedOffStayOffWithTheirCheckMarkInTheNextSession)
+{
+    {
+        auto w = Start();
+        AddPhotos(*w, 2);
+        w->Menu().Item("mnuTooltips")->trigger();
+        ASSERT_FALSE(w->Model().Settings.IsShowTip);
+        prompter_.answers.push_back(platform::MsgResult::No);
+        ASSERT_TRUE(w->close());
+    }
+    auto w = Start();
+    EXPECT_FALSE(w->Model().Settings.IsShowTip);
+    EXPECT_FALSE(w->Menu().Item("mnuTooltips")->isChecked());
+    w->show();
+    QTest::mouseMove(w->Tools().Button(20));
+    for (int t = 0; t < 3; ++t)
+        w->Timer1_Timer();
+    EXPECT_FALSE(w->PicToolTip->isVisible());
+    w->Menu().Item("mnuTooltips")->trigger(); // and back on
+    EXPECT_TRUE(w->Model().Settings.IsShowTip);
+    EXPECT_TRUE(w->Menu().Item("mnuTooltips")->isChecked());
+    w->close();
+}
 
 TEST_F(ProgramFolder, SettingsOfTheLastSessionComeBack)
 {
