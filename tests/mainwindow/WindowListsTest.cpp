@@ -207,6 +207,14 @@ TEST_F(WindowLists, SongsShowProgressAndOneMessageNamingTheLastBadFile)
     EXPECT_EQ(M().Songs.NowM, 2);
     QTest::keyClick(MusicList(), Qt::Key_Delete);
     EXPECT_EQ(M().Songs.MusicList, QStringList({music + "b.wav"}));
+    // While another operation runs the music list's Delete is refused like the photo list's.
+    MusicList()->item(0)->setSelected(true);
+    M().Editor.IsBusy = true;
+    QTest::keyClick(MusicList(), Qt::Key_Delete);
+    EXPECT_EQ(M().Songs.MusicList, QStringList({music + "b.wav"}));
+    M().Editor.IsBusy = false;
+    QTest::keyClick(MusicList(), Qt::Key_Delete);
+    EXPECT_TRUE(M().Songs.MusicList.isEmpty());
 }
 
 } // namespace
