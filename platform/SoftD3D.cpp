@@ -98,7 +98,8 @@ void MapAxis(int targetSize, double lo, double hi, double scale, double translat
     first = -1;
     const bool exact = std::fabs(scale) == 1.0;
     for (int i = a; i < b; ++i) {
-        const double local = (i + 0.5 - translate) / scale;
+        // Dividing by +-1 is multiplying by it, exactly and much faster.
+        const double local = exact ? (i + 0.5 - translate) * scale : (i + 0.5 - translate) / scale;
         if (!(local >= lo && local < hi)) {
             if (first >= 0)
                 break;
