@@ -364,6 +364,8 @@ QFileDialog* MakeOpenDialog(QWidget* owner, const OpenDialogOptions& options)
     auto* dialog = new QFileDialog(owner, options.title, options.initialDir, options.filter);
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setOption(QFileDialog::DontResolveSymlinks, true);
+    // The type box shows each filter's caption as written, not the caption followed by its patterns.
+    dialog->setOption(QFileDialog::HideNameFilterDetails, true);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(options.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog->setSizeGripEnabled(options.sizable);

@@ -11,6 +11,7 @@
 #include <QAbstractProxyModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -245,6 +246,35 @@ QImage HalfRedHalfBlue(QSize size)
         for (int x = 0; x < size.width() / 2; ++x)
             img.setPixel(x, y, qRgb(255, 0, 0));
     return img;
+}
+
+TEST_F(FrmDlgTest, TypeBoxShowsTheFilterCaptionsAsWritten)
+{
+    struct Row {
+        QString filter;
+        QString shown;
+    };
+    const Row rows[] = {
+        {QStringLiteral("图标文件(*.Ico,*.Exe,*.Dll,*.Icl) (*.Ico *.Exe *.Dll *.Icl)"),
+         QStringLiteral("图标文件(*.Ico,*.Exe,*.Dll,*.Icl)")},
+        {QStringLiteral("所有支持的格式 (*.Png)"), QStringLiteral("所有支持的格式")},
+        {QStringLiteral("所有支持的图片格式 (*.Bmp *.Jpg *.Gif *.Png *.Tga *.Pcx *.Tif)"),
+         QStringLiteral("所有支持的图片格式")},
+    };
+    for (const Row& r : rows) {
+        basCustomDlg::OpenDialogOptions o;
+        o.filter = r.filter;
+        o.initialDir = Folder();
+        std::unique_ptr<QFileDialog> dialog(basCustomDlg::MakeOpenDialog(&home_, o));
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        ASSERT_EQ(types->count(), 1) << r.filter.toStdString();
+        EXPECT_EQ(types->itemText(0), r.shown);
+        auto* files = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(files, nullptr);
+        const QString patterns = r.filter.section('(', -1).chopped(1);
+        EXPECT_EQ(files->nameFilters(), patterns.split(' ')) << r.filter.toStdString(); // still filtered
+    }
 }
 
 TEST_F(FrmDlgTest, WidePictureIsShrunkToTheAreaWidthAndCentredVertically)
