@@ -226,6 +226,34 @@ void BlendRow(uint32_t* out, const uint32_t* in, int n)
         out[c] = Blend(in[c], out[c]);
 }
 
+// Blend of opaque texels over the target with one alpha for all (Modulate of alpha 255 by it
+// gives it back), four at a time in 16-bit lanes.
+void FadeRow(uint32_t* out, const uint32_t* in, int n, uint32_t alpha)
+{
+    int c = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_set1_epi16(static_cast<short>(alpha));
+    const __m128i ia = _mm_set1_epi16(static_cast<short>(255 - alpha));
+    const __m128i half = _mm_set1_epi16(127);
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const auto blend2 = [&](__m128i s, __m128i d) {
+        const __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)), half);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; c + 4 <= n; c += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + c));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + c));
+        const __m128i lo = blend2(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = blend2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    for (; c < n; ++c)
+        out[c] = Blend((alpha << 24) | (in[c] & 0x00FFFFFFu), out[c]);
+}
+
 // A 1:1 row at full colour: runs of opaque texels are copied, transparent runs leave the target
 // (pictures are opaque, a photo frame mostly transparent), the rest is blended as usual.
 void CopyBlendRow(uint32_t* out, const uint32_t* in, int n)
@@ -375,7 +403,13 @@ void DrawSpriteQuad(QImage& target, const QImage& texture, const RECT& src, cons
     // Full colour over the target: a texel shows as it is where opaque, not at all where
     // transparent, and the runs say which is which.
     const bool plain = colour == 0xFFFFFFFFu && alphaBlend;
-    if (tex.format() != texture.format() || !plain)
+    if (tex.format() != texture.format())
+        runs = nullptr;
+    // Opaque texels under a colour that only changes the opacity (fades, wipes) blend with the
+    // colour's alpha as the texel's.
+    const bool fade = alphaBlend && (colour & 0x00FFFFFFu) == 0x00FFFFFFu && !plain && runs;
+    const TexelRuns* fadeRuns = fade ? runs : nullptr;
+    if (!plain)
         runs = nullptr;
     // For sampling along x: the two texels and the weight (repeated per channel) of each column.
     thread_local std::vector<int> colIndex[2];
@@ -449,6 +483,10 @@ void DrawSpriteQuad(QImage& target, const QImage& texture, const RECT& src, cons
             const uint32_t* in = row0 + first;
             if (plain) {
                 CopyBlendRow(out, in, n);
+                continue;
+            }
+            if (fadeRuns && fadeRuns->Opaque(rs.Index0, first, first + n)) {
+                FadeRow(out, in, n, colour >> 24);
                 continue;
             }
             for (int c = 0; c < n; ++c) {

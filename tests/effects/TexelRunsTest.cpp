@@ -65,16 +65,23 @@ TEST_P(TexelRunsDraws, SamePixelsWithAndWithoutRuns)
     for (const QImage& tex : {RunsTexture(40, 30), OpaqueTexture(40, 30)}) {
         const d3d::TexelRuns runs(tex);
         ASSERT_TRUE(runs.Usable());
-        for (const bool blend : {true, false}) {
+        // Full colour, faded (only the opacity changes), and not blended.
+        const struct {
+            d3d::D3DCOLOR Colour;
+            bool Blend;
+        } draws[] = {{0xFFFFFFFFu, true}, {0x80FFFFFFu, true}, {0x40FFFFFFu, true}, {0xFEFFFFFFu, true},
+                     {0xFFFFFFFFu, false}};
+        for (const auto& d : draws) {
             QImage plain = Target(QSize(36, 28));
             QImage withRuns = plain;
-            d3d::DrawSpriteQuad(plain, tex, c.Src, m, 0xFFFFFFFFu, blend);
-            d3d::DrawSpriteQuad(withRuns, tex, c.Src, m, 0xFFFFFFFFu, blend, &runs);
+            d3d::DrawSpriteQuad(plain, tex, c.Src, m, d.Colour, d.Blend);
+            d3d::DrawSpriteQuad(withRuns, tex, c.Src, m, d.Colour, d.Blend, &runs);
             ASSERT_NE(plain, Target(QSize(36, 28))) << c.Name << ": the draw shows";
             for (int y = 0; y < plain.height(); ++y)
                 for (int x = 0; x < plain.width(); ++x)
                     ASSERT_EQ(withRuns.pixel(x, y), plain.pixel(x, y))
-                        << c.Name << (blend ? ", blended" : ", copied") << " at " << x << "," << y;
+                        << c.Name << ", colour " << std::hex << d.Colour << (d.Blend ? " blended" : " copied")
+                        << std::dec << " at " << x << "," << y;
         }
     }
 }
