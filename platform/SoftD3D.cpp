@@ -199,21 +199,24 @@ void LerpRowsEach(uint32_t* out, const uint32_t* p, const uint32_t* q, int n, co
         o[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * static_cast<uint16_t>(256 - w[i]) + b[i] * w[i] + 128) >> 8);
 }
 
-// Blend of each texel over the target, four at a time in 16-bit lanes (the same sums as Blend).
-void BlendRow(uint32_t* out, const uint32_t* in, int n)
-{
-    int c = 0;
 #if defined(__SSE2__)
+// (s * a + d * (255 - a) + 127) / 255 per channel, as Blend sums it, four texels at a time in
+// 16-bit lanes; alphaOf gives a per lane from the texels. Returns the texels done.
+template <class AlphaOf>
+int BlendLanes(uint32_t* out, const uint32_t* in, int n, AlphaOf alphaOf)
+{
     const __m128i zero = _mm_setzero_si128();
     const __m128i full = _mm_set1_epi16(255);
     const __m128i half = _mm_set1_epi16(127);
     const __m128i one = _mm_set1_epi16(1);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const auto blend2 = [&](__m128i s, __m128i d) {
-        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-        const __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))), half);
+        const __m128i a = alphaOf(s);
+        const __m128i x =
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, _mm_sub_epi16(full, a))), half);
         return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
     };
+    int c = 0;
     for (; c + 4 <= n; c += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + c));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + c));
@@ -221,34 +224,29 @@ void BlendRow(uint32_t* out, const uint32_t* in, int n)
         const __m128i hi = blend2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
     }
+    return c;
+}
+#endif
+
+// Blend of each texel over the target.
+void BlendRow(uint32_t* out, const uint32_t* in, int n)
+{
+    int c = 0;
+#if defined(__SSE2__)
+    c = BlendLanes(out, in, n, [](__m128i s) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF); });
 #endif
     for (; c < n; ++c)
         out[c] = Blend(in[c], out[c]);
 }
 
 // Blend of opaque texels over the target with one alpha for all (Modulate of alpha 255 by it
-// gives it back), four at a time in 16-bit lanes.
+// gives it back).
 void FadeRow(uint32_t* out, const uint32_t* in, int n, uint32_t alpha)
 {
     int c = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
     const __m128i a = _mm_set1_epi16(static_cast<short>(alpha));
-    const __m128i ia = _mm_set1_epi16(static_cast<short>(255 - alpha));
-    const __m128i half = _mm_set1_epi16(127);
-    const __m128i one = _mm_set1_epi16(1);
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const auto blend2 = [&](__m128i s, __m128i d) {
-        const __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)), half);
-        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
-    };
-    for (; c + 4 <= n; c += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + c));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + c));
-        const __m128i lo = blend2(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-        const __m128i hi = blend2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
-    }
+    c = BlendLanes(out, in, n, [a](__m128i) { return a; });
 #endif
     for (; c < n; ++c)
         out[c] = Blend((alpha << 24) | (in[c] & 0x00FFFFFFu), out[c]);
