@@ -8,9 +8,9 @@
 #include "platform/VbRandom.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -208,7 +208,10 @@ TEST(DrawImageFileByMode, RandomPositionMovesTheShapeEveryDraw)
 {
     QImage img(30, 20, QImage::Format_RGB32);
     img.fill(Qt::red);
-    const QString path = QStringLiteral("%1/kovex_shape_test.png").arg(QDir::tempPath());
+    // A folder of its own: another run of this program may be drawing at the same time.
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("shape.png"));
     ASSERT_TRUE(img.save(path, "PNG"));
     QImage box(400, 300, QImage::Format_RGB32);
     PhotoShape shape;
