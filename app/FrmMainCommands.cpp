@@ -401,7 +401,6 @@ void FrmMain::Retheme()
         for (int i = 1; i <= std::min<int>(model_.Photos.NowI, ThumbCache::CellCount); ++i)
             cache.ThumbCellPhoto[i] = 0;
         BuildThumbnails();
-        RefreshThumbnailStrip();
         DrawCurrentPreview();
     }
     if (!wasMinimised && isMinimized())

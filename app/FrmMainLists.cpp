@@ -149,7 +149,6 @@ void FrmMain::AddPhotoPaths(const QStringList& candidates)
         ShowPhotoList(SelectedRows(panels_.Photos->ImgList));
     }
     BuildThumbnails();
-    RefreshThumbnailStrip();
 }
 
 void FrmMain::ImgList_OLEDragDrop(const QStringList& paths)
@@ -446,7 +445,11 @@ void FrmMain::BuildThumbnails()
     };
     ShowProgressWhileBuilding(hooks, Progress);
     ::BuildThumbnails(model_, Thumbnails, hooks);
-    Strip->Refresh();
+    // Building fills the slots but not their numbers; the refresh numbers them on every road.
+    if (model_.Photos.NowI > 0)
+        RefreshThumbnailStrip();
+    else
+        Strip->Refresh();
 }
 
 void FrmMain::ShowProgressStrip()

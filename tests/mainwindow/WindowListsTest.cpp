@@ -9,6 +9,7 @@
 #include "app/panels/PanelMusic.h"
 #include "app/panels/PanelPhotos.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -162,6 +163,32 @@ TEST_F(WindowLists, ScrollingTheStripNeverChangesTheCurrentPhoto)
     w_->ShowPhotoList({9}); // photo 10: the list click scrolls it into view
     EXPECT_EQ(M().Editor.CurrentPhoto, 10);
     EXPECT_GE(bar->value(), 10);
+}
+
+TEST_F(WindowLists, AnOpenedProjectNumbersItsStripSlotsAsAddingDoes)
+{
+    w_->AddPhotoPaths(MakePictures(root_ + "pics/", 3));
+    QStringList added;
+    for (int k = 0; k < 7; ++k)
+        added << w_->Strip->LblNum(k)->text();
+    ASSERT_EQ(added.first(), "1");
+    const QString project = root_ + "Project/three.kvx";
+    prompter_.saveAnswers.push_back(project);
+    Click(13);
+    ASSERT_TRUE(QFileInfo(project).isFile());
+
+    // A new session: the strip starts without numbers and gets them from the open alone.
+    w_.reset();
+    w_ = Start();
+    ASSERT_EQ(w_->Strip->LblNum(0)->text(), "");
+    prompter_.openAnswers.push_back({project});
+    Click(12);
+    ASSERT_EQ(M().Photos.NowI, 3);
+    QStringList opened;
+    for (int k = 0; k < 7; ++k)
+        opened << w_->Strip->LblNum(k)->text();
+    EXPECT_EQ(opened, added);
+    EXPECT_EQ(M().Thumbs.StripPhotoMap[0], 1);
 }
 
 TEST_F(WindowLists, SongsShowProgressAndOneMessageNamingTheLastBadFile)
