@@ -42,6 +42,46 @@ bool SpriteDraw(D3DState& d, Sprite* sprite, const Texture* texture, const RECT&
     return ok && ended;
 }
 
+// The source rectangle and scale of a draw of (w x h): a source of 0 x 0 is the whole
+// fullW x fullH; otherwise it must have both sides. False: nothing to draw.
+bool SourceAndScale(float w, float h, float srcX, float srcY, float srcW, float srcH, int fullW, int fullH,
+                    RECT& src, float& sx, float& sy)
+{
+    if ((srcW == 0) != (srcH == 0))
+        return false;
+    if (srcW == 0) {
+        if (fullW == 0 || fullH == 0)
+            return false;
+        src = RECT{0, 0, fullW, fullH};
+        sx = w / static_cast<float>(fullW);
+        sy = h / static_cast<float>(fullH);
+    } else {
+        // Partial draws (the wipe's column, the gather's tiles) take their source position.
+        src = RECT{R(srcX), R(srcY), R(srcX + srcW), R(srcY + srcH)};
+        sx = w / srcW;
+        sy = h / srcH;
+    }
+    return sx != 0 && sy != 0;
+}
+
+// One draw with a texture and sprite pair; a failed one raises the device error and drops the
+// pair, so later draws of it are skipped. False when it failed.
+bool DrawOrDrop(D3DState& d, std::shared_ptr<Sprite>& sprite, std::shared_ptr<Texture>& texture, const RECT& src,
+                float sx, float sy, float tx, float ty, D3DCOLOR colour)
+{
+    bool ok = false;
+    try {
+        ok = SpriteDraw(d, sprite.get(), texture.get(), src, sx, sy, tx, ty, colour);
+    } catch (const std::exception&) {
+    }
+    if (!ok) {
+        d.HasD3DError = true;
+        sprite.reset();
+        texture.reset();
+    }
+    return ok;
+}
+
 } // namespace
 
 int32_t PackLong(int b0, int b1, int b2, int b3)
@@ -62,37 +102,13 @@ void DrawPicture(AppModel& model, float x, float y, float w, float h, int which,
     D3DState& d = model.D3D;
     auto& tex = which == 1 ? d.TexPicture1 : d.TexPicture2;
     auto& spr = which == 1 ? d.SprPicture1 : d.SprPicture2;
-    if ((srcW == 0) != (srcH == 0))
-        return;
     RECT src;
     float sx;
     float sy;
-    if (srcW == 0 && srcH == 0) {
-        src = RECT{0, 0, d.D3DTargetWidth, d.D3DTargetHeight};
-        if (d.D3DTargetWidth == 0 || d.D3DTargetHeight == 0)
-            return;
-        sx = w / static_cast<float>(d.D3DTargetWidth);
-        sy = h / static_cast<float>(d.D3DTargetHeight);
-    } else {
-        src = RECT{R(srcX), R(srcY), R(srcX + srcW), R(srcY + srcH)};
-        sx = w / srcW;
-        sy = h / srcH;
-    }
-    if (sx == 0 || sy == 0)
+    if (!SourceAndScale(w, h, srcX, srcY, srcW, srcH, d.D3DTargetWidth, d.D3DTargetHeight, src, sx, sy))
         return;
-    try {
-        if (!SpriteDraw(d, spr.get(), tex.get(), src, sx, sy, x, y, ColourFor(alpha))) {
-            d.HasD3DError = true;
-            spr.reset();
-            tex.reset();
-            return;
-        }
-    } catch (const std::exception&) {
-        d.HasD3DError = true;
-        spr.reset();
-        tex.reset();
+    if (!DrawOrDrop(d, spr, tex, src, sx, sy, x, y, ColourFor(alpha)))
         return;
-    }
     if (withFrame)
         DrawFrameOverlay(model, x, y, w, h);
 }
@@ -101,35 +117,12 @@ void DrawText(AppModel& model, float x, float y, float w, float h, int, int alph
               float srcH)
 {
     D3DState& d = model.D3D;
-    if ((srcW == 0) != (srcH == 0))
-        return;
     RECT src;
     float sx;
     float sy;
-    if (srcW == 0 && srcH == 0) {
-        if (d.TextTextureWidth == 0 || d.TextTextureHeight == 0)
-            return;
-        src = RECT{0, 0, d.TextTextureWidth, d.TextTextureHeight};
-        sx = w / static_cast<float>(d.TextTextureWidth);
-        sy = h / static_cast<float>(d.TextTextureHeight);
-    } else {
-        // Partial draws (the wipe's column, the gather's tiles) take their source position.
-        src = RECT{R(srcX), R(srcY), R(srcX + srcW), R(srcY + srcH)};
-        sx = w / srcW;
-        sy = h / srcH;
-    }
-    if (sx == 0 || sy == 0)
+    if (!SourceAndScale(w, h, srcX, srcY, srcW, srcH, d.TextTextureWidth, d.TextTextureHeight, src, sx, sy))
         return;
-    bool ok = false;
-    try {
-        ok = SpriteDraw(d, d.SprText.get(), d.TexText.get(), src, sx, sy, x, y, ColourFor(alpha));
-    } catch (const std::exception&) {
-    }
-    if (!ok) {
-        d.HasD3DError = true;
-        d.SprText.reset();
-        d.TexText.reset();
-    }
+    DrawOrDrop(d, d.SprText, d.TexText, src, sx, sy, x, y, ColourFor(alpha));
 }
 
 void DrawFrameOverlay(AppModel& model, float x, float y, float w, float h)
