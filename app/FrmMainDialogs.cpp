@@ -64,26 +64,28 @@ void FrmMain::InstallDefaultDialogs()
     d.BrowseForFolder = [this](const QString& start, const QString& title) {
         return basBrowseFolder::BrowseForFolder(start, this, title, false);
     };
-    d.OpenPictures = [this](const platform::FileDialogRequest& request) {
+    // One preview panel for every open dialog, made on first use.
+    auto panel = [this]() -> FrmDlg& {
         if (!openDialogPanel_)
             openDialogPanel_ = std::make_unique<FrmDlg>(model_, this);
+        return *openDialogPanel_;
+    };
+    d.OpenPictures = [this, panel](const platform::FileDialogRequest& request) {
         basCustomDlg::OpenDialogOptions options;
         options.title = request.title;
         options.filter = request.filter;
         options.initialDir = request.initialDir;
         options.multiSelect = request.multiSelect;
-        return basCustomDlg::RunOpenDialog(*openDialogPanel_, this, options);
+        return basCustomDlg::RunOpenDialog(panel(), this, options);
     };
-    d.ChooseFile = [this](const choosers::FileChooserRequest& request) {
-        if (!openDialogPanel_)
-            openDialogPanel_ = std::make_unique<FrmDlg>(model_, this);
+    d.ChooseFile = [this, panel](const choosers::FileChooserRequest& request) {
         basCustomDlg::OpenDialogOptions options;
         options.title = request.Title;
         options.filter = request.Filter;
         options.initialDir = request.Folder;
         options.iconMode = request.IconMode;
         options.sizable = !request.IconMode;
-        const QStringList chosen = basCustomDlg::RunOpenDialog(*openDialogPanel_, this, options);
+        const QStringList chosen = basCustomDlg::RunOpenDialog(panel(), this, options);
         return chosen.isEmpty() ? QString() : chosen.first();
     };
     d.PickColor = [this](uint32_t initial) { return basPubicSubs::PickColor(initial, this); };
