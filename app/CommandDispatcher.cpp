@@ -118,6 +118,9 @@ void CommandDispatcher::MouseUp(int index)
     if (editor_.IsBusy || inCommand_)
         return;
     inCommand_ = true;
+    // The buttons take no focus: the box being typed in is checked as if it had lost it.
+    if (view_.FinishEditing)
+        view_.FinishEditing();
     if (IsPanelButton(index)) {
         if (editor_.SelectedToolButton != index)
             Draw(editor_.SelectedToolButton, Normal);

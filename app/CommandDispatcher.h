@@ -18,6 +18,7 @@ public:
         std::function<void(int index, int state)> DrawButton;
         std::function<void(const QString& text)> ArmTip; // the tip protocol decides whether it takes
         std::function<void()> ClearTip;                  // empties the tip text and hides the box
+        std::function<void()> FinishEditing;             // the focused box's check, before a command acts
     };
 
     CommandDispatcher(EditorState& editor, const ProjectSettings& settings, View view);

@@ -22,6 +22,7 @@
 #include "app/panels/PanelTitles.h"
 #include "app/panels/PanelTransition.h"
 #include "ui/FrmDlg.h"
+#include "ui/LeaveCheck.h"
 #include "ui/Theme.h"
 #include "audio/LyricFiles.h"
 #include "platform/PathRoutines.h"
@@ -138,7 +139,8 @@ FrmMain::FrmMain(const QString& appDir, QWidget* parent)
                           tips_.ClearText();
                           if (PicToolTip)
                               PicToolTip->hide();
-                      }}),
+                      },
+                      [this] { LeaveCheck::RunFocused(this); }}),
       lists_(model_, Thumbnails, qtPrompter_)
 {
     builderHost_ = std::make_unique<MainBuilderHost>(model_, *this, [this] { return RequireTwoPhotos(); });
@@ -182,6 +184,9 @@ FrmMain::~FrmMain()
 {
     if (!unloaded_ && instance_)
         Form_Unload();
+    // The controls go while the model they are bound to still lives.
+    openDialogPanel_.reset();
+    delete centralWidget();
 }
 
 void FrmMain::SetPrompter(platform::Prompter* prompter)
@@ -528,6 +533,7 @@ bool FrmMain::Form_QueryUnload()
     EditorState& ed = model_.Editor;
     if (ed.IsBusy)
         return false;
+    LeaveCheck::RunFocused(this);
     if (ed.CurrentProjectFile.isEmpty() && model_.Photos.NowI >= 2) {
         const auto answer = prompter_->Message(ed.SavePromptText, platform::MsgButtons::YesNoCancel,
                                                platform::MsgIcon::Information, QStringLiteral("Info"));

@@ -18,6 +18,7 @@
 #include "platform/MessagePump.h"
 #include "project/ProjectFiles.h"
 #include "render/ThumbStrip.h"
+#include "ui/LeaveCheck.h"
 #include "ui/Theme.h"
 
 #include <QAction>
@@ -329,8 +330,11 @@ void FrmMain::RunMenuItem(const QString& name)
         {"mnuPurchase", hook(dialogs_.ShowNewVersion)},
     };
     const auto it = handlers.find(name);
-    if (it != handlers.end())
-        it->second();
+    if (it == handlers.end())
+        return;
+    // Menus and shortcuts take no focus: the box being typed in is checked as if it had lost it.
+    LeaveCheck::RunFocused(this);
+    it->second();
 }
 
 void FrmMain::Timer1_Timer()

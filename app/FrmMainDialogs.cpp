@@ -2,6 +2,7 @@
 #include "app/FrmMain.h"
 
 #include "app/PreviewCanvas.h"
+#include "app/panels/PanelPhotos.h"
 #include "ui/FrmDlg.h"
 #include "ui/FrmFont.h"
 #include "ui/FrmFullScreen.h"
@@ -49,8 +50,25 @@ void FrmMain::InstallDefaultDialogs()
         FrmFont::Run(model_, this, [this](uint32_t initial, QWidget*) -> int64_t { return PickColor(initial); });
     };
     d.ShowSlideTime = [this] {
-        WindowSlideTimeHost host(*this, model_);
-        FrmSetSlideTime::Run(model_, host, this);
+        // The dialog shows its photo on the canvas while it is open; afterwards the window's
+        // current photo and selection are as they were, saved or not.
+        QListWidget* list = panels_.Photos->ImgList;
+        const QList<int> rows = SelectedRows(list);
+        const int current = model_.Editor.CurrentPhoto;
+        {
+            WindowSlideTimeHost host(*this, model_);
+            FrmSetSlideTime::Run(model_, host, this);
+        }
+        if (SelectedRows(list) != rows) {
+            ListClickPause pause(model_.Editor);
+            ShowPhotoList(rows);
+        }
+        if (model_.Editor.CurrentPhoto != current) {
+            model_.Editor.CurrentPhoto = current;
+            LoadPhotoTextSettings();
+            ScrollStripToCurrentPhoto();
+            DrawCurrentPreview();
+        }
     };
     d.ShowHelpTopic = [this](const QString& topic) {
         basPubicSubs::ShowHelpTopic(topic.isEmpty() ? QStringLiteral("index") : topic, model_.Env.AppDir, *prompter_, this);

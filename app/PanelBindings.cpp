@@ -1,5 +1,6 @@
 #include "app/PanelBindings.h"
 
+#include "ui/LeaveCheck.h"
 #include "ui/ListRoutines.h"
 
 #include <QCheckBox>
@@ -81,14 +82,17 @@ void BindText(QPlainTextEdit* box, QString& mirror, std::function<void(const QSt
     });
 }
 
-void BindNumberBox(QLineEdit* box, QString& mirror, const QString& defaultText,
-                   std::function<QString(const QString&)> rule)
+void BindNumberBox(QLineEdit* box, QString& mirror, std::function<QString(const QString&)> rule)
 {
     BindText(box, mirror);
     new DigitKeyFilter(box, true);
-    auto* validator = new NumberBoxValidator(box, defaultText);
-    QObject::connect(validator, &NumberBoxValidator::validated, box, [box, rule](const QString& text) {
-        const QString shown = rule ? rule(text) : text;
+    BindLeaveCheck(box, std::move(rule));
+}
+
+void BindLeaveCheck(QLineEdit* box, std::function<QString(const QString&)> rule)
+{
+    new LeaveCheck(box, [box, rule] {
+        const QString shown = rule(box->text());
         if (box->text() != shown)
             box->setText(shown);
     });

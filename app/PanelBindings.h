@@ -22,8 +22,11 @@ void BindText(QLineEdit* box, QString& mirror, std::function<void(const QString&
 void BindText(QPlainTextEdit* box, QString& mirror, std::function<void(const QString&)> after = {});
 
 // A number box: digits and the decimal point while typing, the rule applied when it loses the
-// focus (rule: the text as the box shows it afterwards), the text mirrored on every change.
-void BindNumberBox(QLineEdit* box, QString& mirror, const QString& defaultText, std::function<QString(const QString&)> rule);
+// focus (rule: the whole check, giving the text the box shows afterwards), the text mirrored on
+// every change.
+void BindNumberBox(QLineEdit* box, QString& mirror, std::function<QString(const QString&)> rule);
+// The rule applied to the box's text when it loses the focus, and before a command acts.
+void BindLeaveCheck(QLineEdit* box, std::function<QString(const QString&)> rule);
 
 // Runs fn when the widget is clicked with any mouse button (labels used as swatches or buttons).
 void OnClick(QWidget* widget, std::function<void()> fn);

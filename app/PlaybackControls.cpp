@@ -39,7 +39,7 @@ PhotoPlaybackControls::PhotoPlaybackControls(AppModel& model, MainContext& conte
         m_.Settings.EnableSync = on;
         TxtTime->setEnabled(!on);
     });
-    panelbind::BindNumberBox(TxtTime, s.TxtTime, QStringLiteral("10"), panelrules::PhotoTimeText);
+    panelbind::BindNumberBox(TxtTime, s.TxtTime, panelrules::PhotoTimeText);
     panelbind::OnMouseMove(OptSync, [&context] {
         context.ArmTip(QStringLiteral("程序将根据所有歌曲的总长度和图片的总数量自动计算出一个平均值，作为两张图片的间隔时间，歌曲超过20首时此选项无效"));
     });

@@ -4,6 +4,7 @@
 #include "project/ProjectFilesNumbers.h"
 #include "project/model/AppModel.h"
 #include "ui/DialogSizing.h"
+#include "ui/LeaveCheck.h"
 #include "ui/ListRoutines.h"
 #include "ui/SystemDialogs.h"
 #include "ui/SlideTimeRules.h"
@@ -64,8 +65,7 @@ FrmSetSlideTime::FrmSetSlideTime(AppModel& model, SlideTimeHost& host, QWidget* 
     connect(LblBtn[2], &TextButton::clicked, this, [this] { ApplyTime(); });
 
     new DigitKeyFilter(TxtTime, true);
-    auto* validator = new NumberBoxValidator(TxtTime, host_.IntervalText());
-    connect(validator, &NumberBoxValidator::validated, this, [this](const QString& t) { TxtTime_LostFocus(t); });
+    new LeaveCheck(TxtTime, [this] { TxtTime_LostFocus(); });
     connect(OptSame, &QRadioButton::toggled, this, [this] { OptSame_Click(); });
     connect(OptAverage, &QRadioButton::toggled, this, [this] { OptAverage_Click(); });
     connect(MusicList, &QListWidget::itemSelectionChanged, this, [this] { UpdateAverageTime(); });
@@ -173,9 +173,9 @@ void FrmSetSlideTime::UpdateAverageTime()
     LblAverage->setText(a->Label);
 }
 
-void FrmSetSlideTime::TxtTime_LostFocus(const QString& validated)
+void FrmSetSlideTime::TxtTime_LostFocus()
 {
-    const QString t = slidetime::ValidatedTime(validated, host_.IntervalText());
+    const QString t = slidetime::ValidatedTime(TxtTime->text(), host_.IntervalText());
     if (t != TxtTime->text())
         TxtTime->setText(t);
 }

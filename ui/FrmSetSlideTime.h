@@ -56,7 +56,7 @@ private:
     void OptSame_Click();
     void OptAverage_Click();
     void ImgList_Click();
-    void TxtTime_LostFocus(const QString& validated);
+    void TxtTime_LostFocus();
     void ApplyTime();
     QString TimeTextOf(int photo) const;
 
@@ -64,6 +64,6 @@ private:
     SlideTimeHost& host_;
     VbArray<float> durations_;
     QStringList names_; // file names of the photos, list order
-    int lastMirrored_ = -1;
+    int lastMirrored_ = 0; // the first photo, selected as the dialog opens, is not mirrored
     bool hasSongs_ = false;
 };

@@ -137,19 +137,3 @@ bool DigitKeyFilter::eventFilter(QObject*, QEvent* event)
     basPubicSubs::FilterDigitKey(code);
     return code == 0;
 }
-
-NumberBoxValidator::NumberBoxValidator(QLineEdit* box, QString defaultText) : QObject(box), default_(std::move(defaultText))
-{
-    box->installEventFilter(this);
-}
-
-bool NumberBoxValidator::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut) {
-        if (auto* box = qobject_cast<QLineEdit*>(watched)) {
-            basPubicSubs::ValidateNumberText(*box, default_);
-            emit validated(box->text());
-        }
-    }
-    return false;
-}

@@ -50,21 +50,3 @@ protected:
 private:
     bool allowDecimalPoint_;
 };
-
-// Applies ValidateNumberText to the box whenever it loses the focus, then calls after (which
-// applies the caller's minimum and writes the model).
-class NumberBoxValidator : public QObject {
-    Q_OBJECT
-public:
-    NumberBoxValidator(QLineEdit* box, QString defaultText);
-    void SetDefault(const QString& defaultText) { default_ = defaultText; }
-
-signals:
-    void validated(const QString& text);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QString default_;
-};

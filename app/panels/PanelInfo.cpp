@@ -9,7 +9,6 @@
 #include "app/PanelHost.h"
 #include "app/PanelRules.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,7 +42,8 @@ PanelInfo::PanelInfo(MainContext& context, PanelHost& host, QWidget* parent)
         grid->addWidget(TxtSetting[i], i, 1);
         panelbind::BindText(TxtSetting[i], texts[i]);
     }
-    TxtSetting[0]->installEventFilter(this);
+    // The name check runs when the name box loses the focus (TxtSetting_LostFocus(0)).
+    panelbind::BindLeaveCheck(TxtSetting[0], panelrules::ScreensaverNameText);
     Body()->addStretch(1);
     auto* row = new QHBoxLayout;
     PicBtn38 = AddToolButton(38, row);
@@ -53,17 +53,6 @@ PanelInfo::PanelInfo(MainContext& context, PanelHost& host, QWidget* parent)
     Body()->addLayout(row);
     ctx_.SetCommand(38, [this] { ChooseLogoPicture(); });
     ctx_.SetCommand(50, [this] { ChooseIcon(); });
-}
-
-bool PanelInfo::eventFilter(QObject* watched, QEvent* event)
-{
-    // The name check runs when the name box loses the focus (TxtSetting_LostFocus(0)).
-    if (watched == TxtSetting[0] && event->type() == QEvent::FocusOut) {
-        const QString checked = panelrules::ScreensaverNameText(TxtSetting[0]->text());
-        if (checked != TxtSetting[0]->text())
-            TxtSetting[0]->setText(checked);
-    }
-    return PanelBase::eventFilter(watched, event);
 }
 
 void PanelInfo::ShowSettings()

@@ -30,9 +30,6 @@ public:
     void ChooseLogoPicture();
     void ChooseIcon();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     AppModel& m_;
     PanelHost& host_;

@@ -67,8 +67,8 @@ PanelTitles::PanelTitles(MainContext& context, PanelHost& host, QWidget* parent)
         if (textediting::TitleTouched(m_, 2))
             ctx_.DrawCurrentPreview();
     });
-    panelbind::BindNumberBox(TxtOpeningTime, s.TxtOpeningTime, QStringLiteral("8"), panelrules::TitleTimeText);
-    panelbind::BindNumberBox(TxtEndingTime, s.TxtEndingTime, QStringLiteral("8"), panelrules::TitleTimeText);
+    panelbind::BindNumberBox(TxtOpeningTime, s.TxtOpeningTime, panelrules::TitleTimeText);
+    panelbind::BindNumberBox(TxtEndingTime, s.TxtEndingTime, panelrules::TitleTimeText);
     connect(TxtTitleOpening, &QPlainTextEdit::textChanged, this, [this] { TitleText_Change(TxtTitleOpening, 1); });
     connect(TxtTitleEnding, &QPlainTextEdit::textChanged, this, [this] { TitleText_Change(TxtTitleEnding, 2); });
     const QString tip = QStringLiteral("你可以在这里写文字短语，如果你用'回车(Enter)'键来分隔它们，程序将逐一显示每个短语");

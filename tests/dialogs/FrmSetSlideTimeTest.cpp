@@ -8,6 +8,7 @@
 #include "ui/TextButton.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -144,6 +145,13 @@ TEST_F(SlideTime, TimeBoxTakesDigitsAndPointAndIsCheckedWhenLeft)
     TypeTime("");
     d.ImgList->setFocus();
     EXPECT_EQ(d.TxtTime->text(), QStringLiteral("10")); // the main window's interval
+    // A pasted number the check reads as 0 is raised to the floor, by one check only.
+    QApplication::clipboard()->setText(QStringLiteral("1e-50"));
+    TypeTime("");
+    QTest::keyClick(d.TxtTime, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(d.TxtTime->text(), QStringLiteral("1e-50"));
+    d.ImgList->setFocus();
+    EXPECT_EQ(d.TxtTime->text(), QStringLiteral("3.5"));
 }
 
 struct AverageRow {
@@ -216,14 +224,14 @@ TEST_F(SlideTime, SelectingOnePhotoMakesItCurrentInTheMainWindowSeveralDoNot)
 {
     Project({5, 5, 5, 5});
     FrmSetSlideTime& d = Open();
-    // The first photo is chosen as the dialog opens, and so becomes current.
-    EXPECT_EQ(host_.selected, std::vector<int>{0});
+    // The first photo is chosen as the dialog opens, which leaves the main window alone.
+    EXPECT_TRUE(host_.selected.empty());
     ClickRow(d.ImgList, 2);
     ClickRow(d.ImgList, 3, Qt::ShiftModifier);
     ClickRow(d.ImgList, 0, Qt::ControlModifier);
-    EXPECT_EQ(host_.selected, (std::vector<int>{0, 2}));
+    EXPECT_EQ(host_.selected, (std::vector<int>{2}));
     ClickRow(d.ImgList, 0);
-    EXPECT_EQ(host_.selected, (std::vector<int>{0, 2, 0}));
+    EXPECT_EQ(host_.selected, (std::vector<int>{2, 0}));
 }
 
 TEST_F(SlideTime, ToolTipOfTheSetButtonFollowsTheTipSetting)

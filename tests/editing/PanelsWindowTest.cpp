@@ -7,10 +7,15 @@
 #include "app/PicBtn.h"
 #include "app/PlaybackControls.h"
 #include "app/PreviewCanvas.h"
+#include "ModalDialog.h"
+#include "app/MainMenu.h"
 #include "app/ProgramFolder.h"
 #include "app/ToolBar.h"
 #include "audio/LyricFiles.h"
 #include "project/ProjectFiles.h"
+#include "project/PropertyBagFiles.h"
+#include "ui/FrmSetSlideTime.h"
+#include "ui/TextButton.h"
 #include "effects/basDirect3D.h"
 #include "app/CanvasOptionStrip.h"
 #include "app/panels/PanelCaption.h"
@@ -23,6 +28,7 @@
 
 #include <functional>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -157,6 +163,127 @@ TEST_F(PanelsWindow, NumberBoxesAndTheNameCheckWhenLeavingTheBox)
     LeaveBox(name);
     EXPECT_EQ(name->text(), "未命名屏幕保护");
     EXPECT_EQ(M().Settings.TxtSetting[0], "未命名屏幕保护");
+}
+
+// Tool buttons, menus and shortcuts take no focus: the box still being typed in is checked
+// before they act, as a click on another control would, and the file holds the checked text.
+TEST_F(PanelsWindow, CommandsCheckTheBoxStillBeingTypedInBeforeTheyAct)
+{
+    AddTwoPhotos();
+    w_->show();
+    w_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w_.get(), 5000));
+    const QString saved = root_ + "Project/p.kvx";
+    PanelTitles* titles = w_->Panels().Titles;
+    QLineEdit* name = w_->Panels().Info->TxtSetting[0];
+    QLineEdit* interval = w_->Panels().Photos->Playback->TxtTime;
+    struct Row {
+        const char* name;
+        int panel;
+        QLineEdit* box;
+        const char* typed;
+        std::function<void()> act;
+        const char* key;
+        platform::PropValue stored;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"tool button 13", 8, titles->TxtOpeningTime, "3", [this] { Click(13); }, "OpeningDurationTime",
+         platform::PropValue(5.0f), "5"},
+        {"shortcut Ctrl+S", 9, name, "a:b", [name] { QTest::keyClick(name, Qt::Key_S, Qt::ControlModifier); },
+         "TxtSetting(0)", platform::PropValue(QStringLiteral("未命名屏幕保护")), "未命名屏幕保护"},
+        {"menu item", 1, interval, "1e-50",
+         [this] { w_->Menu().Item(QStringLiteral("mnuSaveProject"))->trigger(); }, "TimeInterval",
+         platform::PropValue(3.5f), "3.5"},
+    };
+    for (const Row& r : rows) {
+        Click(r.panel);
+        r.box->setFocus();
+        ASSERT_TRUE(r.box->hasFocus()) << r.name;
+        r.box->selectAll();
+        QTest::keyClick(r.box, Qt::Key_Backspace);
+        // Typed or pasted: the number boxes let a pasted text through to the check.
+        r.box->insert(QString::fromUtf8(r.typed));
+        QFile::remove(saved);
+        M().Editor.CurrentProjectFile.clear();
+        prompter_.saveAnswers = {saved};
+        r.act();
+        EXPECT_EQ(r.box->text(), QString::fromUtf8(r.shown)) << r.name;
+        AppModel file;
+        ASSERT_TRUE(basPropertyBag::LoadBagFromFile(file, saved)) << r.name;
+        EXPECT_EQ(file.PropBag.Read(QString::fromUtf8(r.key)), r.stored) << r.name;
+    }
+
+    // The slide-time dialog lists photos without their own time by the checked interval.
+    Click(1);
+    interval->setFocus();
+    interval->selectAll();
+    QTest::keyClick(interval, Qt::Key_Backspace);
+    QStringList items;
+    WhenShown<FrmSetSlideTime>("", [&items](FrmSetSlideTime& d) {
+        for (int i = 0; i < d.ImgList->count(); ++i)
+            items << d.ImgList->item(i)->text();
+        d.reject();
+    });
+    Click(43);
+    EXPECT_EQ(items, (QStringList{"a.png: 10 秒", "b.png: 10 秒"}));
+    EXPECT_EQ(interval->text(), "10");
+}
+
+// The slide-time dialog shows the photo chosen in it while open; closed, saved or not, the
+// window's current photo, its selection and its canvas are as before, and only the times change.
+TEST_F(PanelsWindow, TheSlideTimeDialogLeavesTheCurrentPhotoAsItWas)
+{
+    AddTwoPhotos();
+    QListWidget* list = w_->Panels().Photos->ImgList;
+    w_->PicList_Click(1);
+    ASSERT_EQ(M().Editor.CurrentPhoto, 2);
+    const QImage shown = w_->PicDst->Shown();
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    for (int button : {1, 0}) { // " 取消 ", then " 保存 "
+        int currentAtOpen = -1, currentAfterClick = -1;
+        WhenShown<FrmSetSlideTime>("", [&](FrmSetSlideTime& d) {
+            currentAtOpen = M().Editor.CurrentPhoto;
+            QListWidgetItem* first = d.ImgList->item(0);
+            QTest::mouseClick(d.ImgList->viewport(), Qt::LeftButton, {}, d.ImgList->visualItemRect(first).center());
+            QTest::mouseClick(d.ImgList->viewport(), Qt::LeftButton, {},
+                              d.ImgList->visualItemRect(d.ImgList->item(1)).center());
+            QTest::mouseClick(d.ImgList->viewport(), Qt::LeftButton, {}, d.ImgList->visualItemRect(first).center());
+            currentAfterClick = M().Editor.CurrentPhoto;
+            d.TxtTime->setText("12");
+            QTest::mouseClick(d.LblBtn[2], Qt::LeftButton);
+            QTest::mouseClick(d.LblBtn[static_cast<size_t>(button)], Qt::LeftButton);
+        });
+        Click(43);
+        EXPECT_EQ(currentAtOpen, 2) << button;
+        EXPECT_EQ(currentAfterClick, 1) << button; // shown while the dialog is open
+        EXPECT_EQ(M().Editor.CurrentPhoto, 2) << button;
+        EXPECT_EQ(list->selectedItems(), selected) << button;
+        EXPECT_EQ(w_->PicDst->Shown(), shown) << button;
+        EXPECT_EQ(M().Photos.SlideDuration[1], button == 0 ? 12.0f : 0.0f) << button;
+        EXPECT_EQ(M().Photos.SlideDuration[2], 0.0f) << button;
+    }
+}
+
+// Deleting a shown window while a box with a check has the focus: the check runs while the model
+// it writes into still lives (AddressSanitizer reports the use after free otherwise).
+TEST_F(PanelsWindow, AShownWindowIsDeletedSafelyWithAFocusedBox)
+{
+    w_.reset(); // one window at a time in a program folder
+    for (int panel : {1, 8, 9}) {
+        auto w = Start();
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get(), 5000));
+        QTest::mouseClick(w->Tools().Button(panel), Qt::LeftButton);
+        QLineEdit* box = panel == 1 ? w->Panels().Photos->Playback->TxtTime
+                                    : panel == 8 ? w->Panels().Titles->TxtOpeningTime : w->Panels().Info->TxtSetting[0];
+        box->setFocus();
+        ASSERT_TRUE(box->hasFocus());
+        box->setText(panel == 9 ? "a:b" : "2");
+        w.reset();
+    }
+    SUCCEED();
 }
 
 TEST_F(PanelsWindow, EverySwitchShowsItsCaptionAndWritesItsValueWhenClicked)

@@ -1,5 +1,6 @@
 // Selection sentinels, text search in lists and combo boxes, extents and the number boxes.
 #include "TestPrinters.h"
+#include "ui/LeaveCheck.h"
 #include "ui/ListRoutines.h"
 
 #include <QApplication>
@@ -152,14 +153,16 @@ TEST(NumberBox, TypingKeepsDigitsAndTheEditingKeysWork)
     EXPECT_TRUE(decimal->hasFocus());
 }
 
-TEST(NumberBox, LeavingTheBoxChecksTheNumber)
+TEST(NumberBox, LeavingTheBoxOrACommandChecksTheNumberOnce)
 {
     QDialog form;
     auto* box = new QLineEdit(&form);
     auto* next = new QLineEdit(&form);
-    auto* check = new NumberBoxValidator(box, "10");
     QStringList seen;
-    QObject::connect(check, &NumberBoxValidator::validated, [&seen](const QString& t) { seen << t; });
+    new LeaveCheck(box, [box, &seen] {
+        basPubicSubs::ValidateNumberText(*box, "10");
+        seen << box->text();
+    });
     form.show();
     QApplication::setActiveWindow(&form);
     const std::pair<const char*, const char*> rows[] = {{"12.3456", "12.346"}, {"05", "10"}, {"", "10"}, {"7", "7"}};
@@ -170,6 +173,19 @@ TEST(NumberBox, LeavingTheBoxChecksTheNumber)
         EXPECT_EQ(box->text(), shown) << typed;
     }
     EXPECT_EQ(seen, (QStringList{"12.346", "10", "10", "7"}));
+
+    // A command while the box keeps the focus runs the same check; another box's focus runs none.
+    box->setFocus();
+    box->setText("3.14159");
+    LeaveCheck::RunFocused(next);
+    EXPECT_EQ(box->text(), "3.142");
+    EXPECT_TRUE(box->hasFocus());
+    next->setFocus();
+    seen.clear();
+    box->setText("05");
+    LeaveCheck::RunFocused(&form);
+    EXPECT_EQ(box->text(), "05");
+    EXPECT_TRUE(seen.isEmpty());
 }
 
 } // namespace

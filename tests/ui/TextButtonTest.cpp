@@ -1,5 +1,6 @@
 // The text buttons' three looks and the hot/skip protocol, driven with real mouse and key events.
 #include "TestPrinters.h"
+#include "ui/LeaveCheck.h"
 #include "ui/ListRoutines.h"
 #include "ui/TextButton.h"
 #include "ui/Theme.h"
@@ -137,7 +138,7 @@ TEST_F(ButtonDialog, EnterChecksTheNumberBoxBeforeTheDefaultButtonActs)
     auto* box = new QLineEdit(&dialog);
     box->move(20, 5);
     box->show();
-    new NumberBoxValidator(box, "10");
+    new LeaveCheck(box, [box] { basPubicSubs::ValidateNumberText(*box, "10"); });
     second->SetDefault(true);
     QString seen;
     QObject::connect(second, &TextButton::clicked, [&] { seen = box->text(); });
