@@ -432,7 +432,7 @@ bool FrmMain::Form_Load()
     env.WindowBorderWidth = 0;
 
     // The settings of the last session.
-    LoadSettingsFile(model_, *prompter_, *this);
+    LoadSettingsFile(model_, *this);
     menu_->SetTooltipsChecked(model_.Settings.IsShowTip);
     menu_->SetMenuBackground();
 

@@ -1,6 +1,5 @@
 #include "project/SettingsFile.h"
 
-#include "platform/Prompter.h"
 #include "project/LegacySettings.h"
 #include "project/ProjectFiles.h"
 #include "project/ProjectFilesValues.h"
@@ -8,10 +7,11 @@
 #include "project/model/AppModel.h"
 
 #include <QFileInfo>
+#include <cstdio>
 
 QString SettingsFilePath(const AppModel& m) { return m.Env.AppDir + QStringLiteral("Kovex.ini"); }
 
-SettingsFileResult LoadSettingsFile(AppModel& m, platform::Prompter& prompter, ProjectFilesHost& host)
+SettingsFileResult LoadSettingsFile(AppModel& m, ProjectFilesHost& host)
 {
     const QString path = SettingsFilePath(m);
     if (!QFileInfo::exists(path))
@@ -33,9 +33,10 @@ SettingsFileResult LoadSettingsFile(AppModel& m, platform::Prompter& prompter, P
         result = LoadLegacySettingsFile(m, path) == LegacyReadResult::Refused ? SettingsFileResult::Refused
                                                                                 : SettingsFileResult::Legacy;
     }
+    // The defaults stay without a word: the file is written again only with two photos, so a
+    // message would come back at every start.
     if (result == SettingsFileResult::Refused)
-        prompter.Message(QStringLiteral("无法读取设置文件 Kovex.ini，程序将使用默认设置。"), platform::MsgButtons::Ok,
-                         platform::MsgIcon::Exclamation, m.Env.ProductTitle);
+        std::fprintf(stderr, "Kovex: %s cannot be read; the default settings are used\n", qPrintable(path));
     ApplySettingsToControls(m, host);
     return result;
 }

@@ -5,20 +5,17 @@
 
 struct AppModel;
 class ProjectFilesHost;
-namespace platform {
-class Prompter;
-}
 
 enum class SettingsFileResult {
     NoFile,    // nothing read, the defaults stay
     Loaded,    // a property set was read
     Legacy,    // the older record format was read (perhaps only in part)
-    Refused,   // neither reader accepted it: the defaults stay and the user was told
+    Refused,   // neither reader accepted it: the defaults stay, with a line on stderr only
 };
 
 // Start-up: with IsSettingsOnlyLoad raised by the caller, reads AppDir/Kovex.ini when it exists
 // and shows the settings in the controls.
-SettingsFileResult LoadSettingsFile(AppModel& model, platform::Prompter& prompter, ProjectFilesHost& host);
+SettingsFileResult LoadSettingsFile(AppModel& model, ProjectFilesHost& host);
 
 // Shutdown: with at least two photos writes "IsPrompt1" and the settings to AppDir/Kovex.ini
 // (IsClosing raised around it); with fewer the old file stays. Failures are ignored; true when

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -116,6 +117,35 @@ TEST_F(ProgramFolder, WithoutSettingsFileTheControlsShowTheDefaults)
     // One measured line of the lyric and headline fonts.
     EXPECT_GT(m.Rects.LyricPosH, m.Styles.fFontSize[LyricSlot] / 2);
     EXPECT_GT(m.Editor.HeadlineLineHeight, m.Rects.LyricPosH); // 64 against 56 pixels
+}
+
+// A settings file neither reader takes keeps the defaults without a message: it is written
+// again only with two photos, so a message would come at every start.
+TEST_F(ProgramFolder, AnUnreadableSettingsFileKeepsTheDefaultsSilently)
+{
+    const std::function<void(const QString&)> makes[] = {
+        [](const QString& path) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(3000, '\xC3'));
+        },
+        [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); },
+    };
+    for (const auto& make : makes) {
+        const QString path = root_ + "Kovex.ini";
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        make(path);
+        for (int start = 0; start < 2; ++start) {
+            auto w = Start();
+            const AppModel& m = w->Model();
+            EXPECT_TRUE(prompter_.messages.isEmpty()) << prompter_.messages.join('|').toStdString();
+            EXPECT_EQ(m.Settings.TimeInterval, 10.0f);
+            EXPECT_EQ(m.Settings.StyleSelect.left(23), QString(23, '1'));
+            EXPECT_EQ(w->CanvasOptions->ComboPhotoScale->currentText(), QStringLiteral("全屏保持宽高比例"));
+            w->close();
+        }
+    }
 }
 
 TEST_F(ProgramFolder, FrameListHoldsThePackagesFramesOrTheTestFrame)

@@ -54,14 +54,13 @@ TEST_F(SettingsFileTest, IsReadAtStartUpWithoutTheLists)
 
     AppModel start = StartingModel();
     ModelHost startHost(start);
-    EXPECT_EQ(LoadSettingsFile(start, prompter, startHost), SettingsFileResult::Loaded);
+    EXPECT_EQ(LoadSettingsFile(start, startHost), SettingsFileResult::Loaded);
     EXPECT_TRUE(start.Settings.IsPrompt1);
     EXPECT_TRUE(start.Settings.MuteSound);
     EXPECT_EQ(start.Styles.fFontSize[3], 77);
     EXPECT_EQ(start.Photos.NowI, 0);
     EXPECT_TRUE(start.Photos.ImgList.isEmpty());
     EXPECT_TRUE(startHost.calls.contains("ShowSettings"));
-    EXPECT_TRUE(prompter.messages.isEmpty());
 }
 
 TEST_F(SettingsFileTest, ReadsARecordFileWithItsListsAtStartUp)
@@ -86,7 +85,7 @@ TEST_F(SettingsFileTest, ReadsARecordFileWithItsListsAtStartUp)
 
     AppModel start = StartingModel();
     ModelHost startHost(start);
-    EXPECT_EQ(LoadSettingsFile(start, prompter, startHost), SettingsFileResult::Legacy);
+    EXPECT_EQ(LoadSettingsFile(start, startHost), SettingsFileResult::Legacy);
     EXPECT_TRUE(start.Settings.MuteSound);
     EXPECT_EQ(start.Settings.TimeInterval, 12.0f);
     EXPECT_EQ(start.Settings.BackGroundSet, "2");
@@ -98,7 +97,6 @@ TEST_F(SettingsFileTest, ReadsARecordFileWithItsListsAtStartUp)
     EXPECT_TRUE(startHost.calls.contains("ShowSettings"));
     EXPECT_EQ(startHost.shown.TxtTime, "12");
     EXPECT_FALSE(start.Editor.IsLoading);
-    EXPECT_TRUE(prompter.messages.isEmpty());
 }
 
 TEST_F(SettingsFileTest, LeavesTheDefaultsWithoutAFile)
@@ -106,7 +104,7 @@ TEST_F(SettingsFileTest, LeavesTheDefaultsWithoutAFile)
     AppModel start = StartingModel();
     ModelHost startHost(start);
     const ProjectSettings defaults = start.Settings;
-    EXPECT_EQ(LoadSettingsFile(start, prompter, startHost), SettingsFileResult::NoFile);
+    EXPECT_EQ(LoadSettingsFile(start, startHost), SettingsFileResult::NoFile);
     EXPECT_EQ(start.Settings, defaults);
     EXPECT_TRUE(startHost.calls.isEmpty());
 }
@@ -126,9 +124,8 @@ TEST_F(SettingsFileTest, RefusesADamagedFileAndKeepsTheDefaults)
     AppModel start = StartingModel();
     ModelHost startHost(start);
     const ProjectSettings defaults = start.Settings;
-    EXPECT_EQ(LoadSettingsFile(start, prompter, startHost), SettingsFileResult::Refused);
+    EXPECT_EQ(LoadSettingsFile(start, startHost), SettingsFileResult::Refused);
     EXPECT_EQ(start.Settings, defaults); // IsPrompt1 included
-    ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_TRUE(startHost.calls.contains("ShowSettings"));
 }
 
