@@ -137,6 +137,18 @@ BuildResult PreviewScreenSaver(AppModel& model, platform::Prompter& prompter, Bu
         settings.BackGroundSet = QStringLiteral("1");
         host.ShowBackgroundOption(0);
     }
+    // The player's files are not ours to ship: say which one is missing, and where it goes,
+    // before asking for a file name.
+    QStringList missing;
+    for (const QString& path : {model.Env.AppDir + QStringLiteral("Kovex.bfq"), model.Env.D3dxDllPath})
+        if (!QFileInfo(path).isFile())
+            missing << path;
+    if (!missing.isEmpty()) {
+        prompter.Message(builder::PlayerFilesMissingText(missing, model.Env.AppDir), platform::MsgButtons::Ok,
+                         platform::MsgIcon::Exclamation, QString());
+        result.Outcome = BuildOutcome::PlayerMissing;
+        return result;
+    }
     if (!basPubicSubs::LibraryCrcCheck().Matches(model.Env.D3dxDllPath, expectedCrc)) {
         prompter.Message(builder::LibraryBrokenText(model.Env.D3dxDllPath), platform::MsgButtons::Ok,
                          platform::MsgIcon::None, QString());
@@ -237,8 +249,13 @@ BuildResult PreviewScreenSaver(AppModel& model, platform::Prompter& prompter, Bu
 
     result.Target = target;
     if (preview) {
-        prompter.OpenWithDesktop(target);
-        result.Outcome = BuildOutcome::Previewed;
+        if (prompter.OpenWithDesktop(target)) {
+            result.Outcome = BuildOutcome::Previewed;
+        } else {
+            prompter.Message(builder::PreviewNotStartedText(target), platform::MsgButtons::Ok,
+                             platform::MsgIcon::Exclamation, QString());
+            result.Outcome = BuildOutcome::NotStarted;
+        }
     } else {
         model.Editor.OutputFile = target;
         result.Summary = {settings.TxtSetting[0], model.Photos.NowI, model.Songs.NowM, QFileInfo(target).size(), target};

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class QFile;
@@ -52,11 +53,13 @@ public:
 
 enum class BuildOutcome {
     NeedsTwoPhotos, // RequireTwoPhotos refused
+    PlayerMissing,  // Kovex.bfq or d3dx9_42.dll is not in the program folder; the message was shown
     LibraryBroken,  // the CRC of d3dx9_42.dll differs; the message was shown
     Cancelled,      // the save dialog was cancelled
     NotReplaced,    // the existing target may not or could not be replaced
     Failed,         // a copy or write failed; nothing is left at the target
     Previewed,      // the preview file was written and opened
+    NotStarted,     // the preview file was written, the desktop could not start it; the user was told
     Built,          // the target was written and the finish summary shown
 };
 
@@ -96,6 +99,9 @@ bool ConfirmReplaceFile(const QString& path, platform::Prompter& prompter);
 namespace builder {
 // The texts the user sees.
 QString LibraryBrokenText(const QString& libraryPath);
+// Which of the player's files are missing and that they belong in the program folder appDir.
+QString PlayerFilesMissingText(const QStringList& missingPaths, const QString& appDir);
+QString PreviewNotStartedText(const QString& previewPath);
 QString ReplaceQuestionText(const QString& fileName);
 QString CannotReplaceText(const QString& fileName);
 QString IconFailedText();

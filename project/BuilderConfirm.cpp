@@ -15,6 +15,19 @@ QString LibraryBrokenText(const QString& libraryPath)
     return libraryPath + QStringLiteral(" 丢失或损坏，请重新安装程序");
 }
 
+QString PlayerFilesMissingText(const QStringList& missingPaths, const QString& appDir)
+{
+    return QStringLiteral("缺少播放程序的文件：\r") + missingPaths.join(QLatin1Char('\r')) +
+           QStringLiteral("\r\r预览和创建屏幕保护需要播放程序的两个文件 Kovex.bfq 和 d3dx9_42.dll，"
+                          "请把它们放到程序文件夹：\r") +
+           appDir;
+}
+
+QString PreviewNotStartedText(const QString& previewPath)
+{
+    return QStringLiteral("无法启动预览文件：\r") + previewPath;
+}
+
 QString ReplaceQuestionText(const QString& fileName)
 {
     return QStringLiteral("文件 '") + fileName + QStringLiteral("' 已经存在，要替换为新的文件吗？");

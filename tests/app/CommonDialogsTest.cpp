@@ -3,6 +3,8 @@
 #include "ProgramFolder.h"
 #include "TestPrinters.h"
 #include "app/FrmMain.h"
+#include "app/PicBtn.h"
+#include "app/ToolBar.h"
 #include "ui/HelpWindow.h"
 
 #include <QLineEdit>
@@ -52,6 +54,30 @@ TEST_F(ProgramFolder, CreatingWithoutANameShowsTheProposedNameInTheNameBox)
     w->Dialogs().ShowBuild();
     EXPECT_EQ(w->Model().Settings.TxtSetting[0], "未命名屏幕保护");
     EXPECT_EQ(nameBox->text(), "未命名屏幕保护") << "the box and the project agree";
+}
+
+// Without the player's files a preview or a build says which file is missing and that it goes
+// into the program folder, before any file name is asked for; nothing is started or finished.
+TEST_F(ProgramFolder, PreviewAndBuildWithoutThePlayerSayWhatIsMissingAndWhere)
+{
+    Touch(root_ + "d3dx9_42.dll"); // the library is there, the player is not
+    auto w = Start();
+    AddPhotos(*w, 2);
+    w->show();
+    for (int button : {11, 0}) {
+        prompter_.messages.clear();
+        if (button == 0)
+            WhenShown("FrmBuild", [](QDialog& b) { QTest::keyClick(&b, Qt::Key_Return); });
+        QTest::mouseClick(w->Tools().Button(button), Qt::LeftButton);
+        ASSERT_EQ(prompter_.messages.size(), 1) << button;
+        const QString& text = prompter_.messages[0];
+        EXPECT_TRUE(text.contains(root_ + "Kovex.bfq")) << text.toStdString();
+        EXPECT_FALSE(text.contains(root_ + "d3dx9_42.dll\r")) << text.toStdString();
+        EXPECT_TRUE(text.endsWith("程序文件夹：\r" + root_)) << text.toStdString();
+        EXPECT_EQ(prompter_.saveDialogs, 0) << button;
+        EXPECT_TRUE(prompter_.opened.isEmpty()) << button;
+        EXPECT_FALSE(w->Model().Editor.IsBusy);
+    }
 }
 
 TEST_F(ProgramFolder, HelpWithoutItsPagesSaysWhichFileIsMissing)

@@ -145,8 +145,9 @@ TEST_F(BuilderTest, PictureBackgroundWithoutPictureFallsBackToSolid)
 struct RefusalCase {
     const char* name;
     int photos;
+    bool preview;
     bool breakLibrary;
-    bool removeLibrary;
+    QStringList removed; // files taken from the program folder
     BuildOutcome outcome;
 };
 
@@ -154,34 +155,62 @@ class BuilderRefusal : public BuilderTest, public ::testing::WithParamInterface<
 
 TEST_P(BuilderRefusal, ChecksComeBeforeAnyWork)
 {
-    AddPhotos(GetParam().photos);
-    if (GetParam().breakLibrary) {
+    const RefusalCase& c = GetParam();
+    AddPhotos(c.photos);
+    if (c.breakLibrary) {
         ASSERT_TRUE(WriteAll(model.Env.D3dxDllPath, library + "x"));
     }
-    if (GetParam().removeLibrary) {
-        ASSERT_TRUE(QFile::remove(model.Env.D3dxDllPath));
+    QStringList missing;
+    for (const QString& name : c.removed) {
+        ASSERT_TRUE(QFile::remove(appDir + name));
+        missing << appDir + name;
     }
-    model.Editor.IsPreviewMode = false;
+    model.Editor.IsPreviewMode = c.preview;
     const BuildResult r = PreviewScreenSaver(model, prompter, host, libraryCrc);
-    EXPECT_EQ(r.Outcome, GetParam().outcome);
-    EXPECT_FALSE(model.Editor.IsPreviewMode);
+    EXPECT_EQ(r.Outcome, c.outcome);
+    EXPECT_EQ(model.Editor.IsPreviewMode, c.preview);
     EXPECT_FALSE(model.Editor.IsBusy);
     EXPECT_TRUE(prompter.saveRequests.empty());
+    EXPECT_TRUE(prompter.opened.isEmpty());
+    EXPECT_TRUE(host.finishes.empty());
     EXPECT_FALSE(QFileInfo::exists(appDir + "Temp"));
-    if (GetParam().outcome == BuildOutcome::LibraryBroken) {
+    if (c.outcome == BuildOutcome::LibraryBroken) {
         ASSERT_EQ(prompter.messages.size(), 1u);
         EXPECT_EQ(prompter.messages[0].text, model.Env.D3dxDllPath + " 丢失或损坏，请重新安装程序");
         EXPECT_EQ(prompter.messages[0].icon, platform::MsgIcon::None);
+    } else if (c.outcome == BuildOutcome::PlayerMissing) {
+        // Each missing file by its path, and where the player's files belong.
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        const QString& text = prompter.messages[0].text;
+        EXPECT_TRUE(text.startsWith("缺少播放程序的文件：\r" + missing.join('\r') + "\r")) << text.toStdString();
+        EXPECT_TRUE(text.endsWith("请把它们放到程序文件夹：\r" + appDir)) << text.toStdString();
     } else {
         EXPECT_TRUE(prompter.messages.empty());
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Builder, BuilderRefusal,
-                         ::testing::Values(RefusalCase{"one_photo", 1, false, false, BuildOutcome::NeedsTwoPhotos},
-                                           RefusalCase{"library_changed", 2, true, false, BuildOutcome::LibraryBroken},
-                                           RefusalCase{"library_missing", 2, false, true, BuildOutcome::LibraryBroken}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Builder, BuilderRefusal,
+    ::testing::Values(RefusalCase{"one_photo", 1, false, false, {}, BuildOutcome::NeedsTwoPhotos},
+                      RefusalCase{"library_changed", 2, false, true, {}, BuildOutcome::LibraryBroken},
+                      RefusalCase{"build_without_library", 2, false, false, {"d3dx9_42.dll"}, BuildOutcome::PlayerMissing},
+                      RefusalCase{"build_without_player", 2, false, false, {"Kovex.bfq"}, BuildOutcome::PlayerMissing},
+                      RefusalCase{"preview_without_player", 2, true, false, {"Kovex.bfq"}, BuildOutcome::PlayerMissing},
+                      RefusalCase{"preview_without_both", 2, true, false, {"Kovex.bfq", "d3dx9_42.dll"},
+                                  BuildOutcome::PlayerMissing}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A preview the desktop cannot start is not reported as started.
+TEST_F(BuilderTest, APreviewTheDesktopCannotStartSaysSo)
+{
+    prompter.openSucceeds = false;
+    const BuildResult r = Preview();
+    EXPECT_EQ(r.Outcome, BuildOutcome::NotStarted);
+    EXPECT_EQ(prompter.opened, QStringList{PreviewPath()});
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "无法启动预览文件：\r" + PreviewPath());
+    EXPECT_FALSE(model.Editor.IsBusy);
+}
 
 TEST_F(BuilderTest, LibraryCheckUsesTheProgramsConstantByDefault)
 {

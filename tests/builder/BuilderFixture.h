@@ -32,6 +32,7 @@ public:
     std::vector<AskedMessage> messages;
     std::vector<platform::FileDialogRequest> saveRequests;
     QStringList opened;
+    bool openSucceeds = true; // what the desktop answers
 
     platform::MsgResult Message(const QString& text, platform::MsgButtons buttons, platform::MsgIcon icon,
                                 const QString&) override
@@ -56,7 +57,7 @@ public:
     bool OpenWithDesktop(const QString& pathOrUrl) override
     {
         opened << pathOrUrl;
-        return true;
+        return openSucceeds;
     }
 };
 

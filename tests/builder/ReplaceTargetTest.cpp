@@ -136,7 +136,6 @@ struct FailCase {
     const char* name;
     bool preview;
     int failingWrite; // the n-th chunked write fails (0: none)
-    bool removePlayer;
 };
 
 class BuilderFailure : public BuilderTest, public ::testing::WithParamInterface<FailCase> {};
@@ -144,9 +143,6 @@ class BuilderFailure : public BuilderTest, public ::testing::WithParamInterface<
 TEST_P(BuilderFailure, LeavesNoPartialTarget)
 {
     const FailCase& c = GetParam();
-    if (c.removePlayer) {
-        ASSERT_TRUE(QFile::remove(appDir + "Kovex.bfq"));
-    }
     int writes = 0;
     basPubicSubs::SetFileTransferHook([&](basPubicSubs::FileTransfer kind, int64_t, int64_t) {
         return kind != basPubicSubs::FileTransfer::Write || ++writes != c.failingWrite;
@@ -166,11 +162,9 @@ TEST_P(BuilderFailure, LeavesNoPartialTarget)
 }
 
 INSTANTIATE_TEST_SUITE_P(Builder, BuilderFailure,
-                         ::testing::Values(FailCase{"preview_without_player", true, 0, true},
-                                           FailCase{"build_without_player", false, 0, true},
-                                           FailCase{"texture_write_fails", true, 1, false},
-                                           FailCase{"library_write_fails", false, 2, false},
-                                           FailCase{"settings_write_fails", false, 3, false}),
+                         ::testing::Values(FailCase{"texture_write_fails", true, 1},
+                                           FailCase{"library_write_fails", false, 2},
+                                           FailCase{"settings_write_fails", false, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BuilderTest, PackageShorterThanItsIndexFailsThePreview)
