@@ -4,12 +4,16 @@
 #include "TestPrinters.h"
 #include "app/FrmMain.h"
 #include "app/ProgramFolder.h"
+#include "app/ToolBar.h"
 #include "app/panels/PanelHeadline.h"
 #include "app/panels/PanelPhotos.h"
 #include "ui/FrmSetSlideTime.h"
 #include "ui/TextButton.h"
 
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QListWidget>
 #include <QTest>
 
@@ -97,6 +101,34 @@ TEST_F(WindowDialogs, SlideTimeDialogUsesTheWindowsIntervalAndCurrentPhoto)
     EXPECT_EQ(currentAfterClick, 3);
     EXPECT_EQ(M().Photos.SlideDuration.Data(), (std::vector<float>{0.0f, 6.5f, 12.0f}));
     EXPECT_EQ(w_->Panels().Photos->ImgList->selectedItems().size(), 1);
+}
+
+// The help pages send the user to buttons that are where they say: "顶部的“X”按钮" names a
+// button of the top row, "左侧的“X”按钮" one of the left column; and they say where the player's
+// two files go.
+TEST_F(WindowDialogs, TheHelpPagesNameTheButtonsWhereTheyAre)
+{
+    QStringList top, left;
+    for (int i = 0; i <= 13; ++i)
+        (i >= 1 && i <= 10 ? top : left) << w_->Tools().Label5(i)->text();
+    const QRegularExpression cited(QStringLiteral("(顶部|左侧)的“([^”]+)”按钮"));
+    QString all;
+    int citations = 0;
+    for (const char* page : {"index.htm", "faq.htm"}) {
+        QFile f(QStringLiteral(KOVEX_TEST_PROGRAM_DIR) + "/help/" + page);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << page;
+        const QString html = QString::fromUtf8(f.readAll());
+        all += html;
+        for (auto it = cited.globalMatch(html); it.hasNext(); ++citations) {
+            const QRegularExpressionMatch m = it.next();
+            const QStringList& row = m.captured(1) == QStringLiteral("顶部") ? top : left;
+            EXPECT_TRUE(row.contains(m.captured(2))) << page << ": " << m.captured(0).toStdString();
+        }
+    }
+    EXPECT_GE(citations, 8);
+    for (const char* text : {"Kovex.bfq", "d3dx9_42.dll", "程序文件夹", "预览区正下方的下拉框", "预览区下方的缩略图条"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(text))) << text;
+    EXPECT_FALSE(all.contains(QStringLiteral("“其他屏保设置”面板中设置")));
 }
 
 } // namespace
