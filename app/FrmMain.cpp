@@ -4,6 +4,7 @@
 
 #include "app/AppInfo.h"
 #include "app/CanvasOptionStrip.h"
+#include "app/DialogFit.h"
 #include "app/LayoutCalculator.h"
 #include "app/MainMenu.h"
 #include "app/PicBtn.h"
@@ -144,6 +145,7 @@ FrmMain::FrmMain(const QString& appDir, QWidget* parent)
       lists_(model_, Thumbnails, qtPrompter_)
 {
     builderHost_ = std::make_unique<MainBuilderHost>(model_, *this, [this] { return RequireTwoPhotos(); });
+    new DialogFit(*this);
     BuildControls();
     SetupCommands();
     InstallDefaultDialogs();
@@ -484,15 +486,7 @@ bool FrmMain::event(QEvent* event)
 
 void FrmMain::FitIntoDesktop()
 {
-    const QScreen* s = screen();
-    if (!s || isMaximized() || isFullScreen())
-        return;
-    const QRect frame = frameGeometry();
-    const LayoutCalculator::WindowFit fit = LayoutCalculator::FitFrameIntoArea(frame, size(), s->availableGeometry());
-    if (fit.ClientSize != size())
-        resize(fit.ClientSize);
-    if (fit.FrameTopLeft != frame.topLeft())
-        move(fit.FrameTopLeft);
+    FitWindowIntoDesktop(*this, FrameMargins(*this));
 }
 
 void FrmMain::Form_Activate()

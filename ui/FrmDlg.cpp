@@ -105,7 +105,19 @@ void FrmDlg::Attach(QFileDialog& dialog)
     dialog_ = &dialog;
 
     // A dialog not shown or resized yet takes its size hint when it is shown.
-    const QSize initial = dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint();
+    QSize initial = dialog.testAttribute(Qt::WA_Resized) ? dialog.size() : dialog.sizeHint();
+    const QScreen* screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    // With the panel and a frame (the owner's, as the dialog has none yet) it fits the free area:
+    // a lower screen gets a lower dialog and a proportionally lower panel.
+    const QWidget* owner = home_ ? home_->window() : nullptr;
+    const QSize frame = owner ? owner->frameGeometry().size() - owner->size() : QSize();
+    if (!area.isEmpty()) {
+        const int room = area.height() - frame.height();
+        if (initial.height() + Scaled(0.58, initial.height()) > room)
+            initial.setHeight(std::max(1, static_cast<int>(room / 1.58)));
+        initial.setWidth(std::min(initial.width(), area.width() - frame.width()));
+    }
     dialogHeight_ = initial.height();
     const int panelHeight = Scaled(0.58, dialogHeight_);
     setMinimumSize(0, panelHeight);
@@ -142,11 +154,9 @@ void FrmDlg::Attach(QFileDialog& dialog)
 
     const QSize grown(initial.width(), initial.height() + panelHeight);
     dialog.resize(grown);
-    const QScreen* screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect s = screen->availableGeometry();
-        dialog.move(s.left() + (s.width() - grown.width()) / 2, s.top() + (s.height() - grown.height()) / 2);
-    }
+    if (!area.isEmpty())
+        dialog.move(area.left() + std::max(0, (area.width() - grown.width() - frame.width()) / 2),
+                    area.top() + std::max(0, (area.height() - grown.height() - frame.height()) / 2));
 
     connect(&dialog, &QFileDialog::currentChanged, this, &FrmDlg::OnSelectionChanged);
     connect(&dialog, &QFileDialog::directoryEntered, this, &FrmDlg::OnSelectionChanged);

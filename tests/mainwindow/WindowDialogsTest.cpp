@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScreen>
+#include <functional>
 #include <QListWidget>
 #include <QTest>
 
@@ -129,6 +131,43 @@ TEST_F(WindowDialogs, TheHelpPagesNameTheButtonsWhereTheyAre)
     for (const char* text : {"Kovex.bfq", "d3dx9_42.dll", "程序文件夹", "预览区正下方的下拉框", "预览区下方的缩略图条"})
         EXPECT_TRUE(all.contains(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(all.contains(QStringLiteral("“其他屏保设置”面板中设置")));
+}
+
+// Every dialog the window opens fits the free area of the screen, the open dialog with its
+// preview panel included (651 pixels high on a 600-pixel screen before).
+TEST_F(WindowDialogs, EveryDialogFitsTheScreensFreeArea)
+{
+    AddPhotos(*w_, 2);
+    M().Editor.CurrentPhoto = 1;
+    w_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w_.get(), 5000));
+    struct Row {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Row rows[] = {
+        {"add photos", [this] { w_->PressPanelButton(20); }},
+        {"icon", [this] { w_->PressPanelButton(50); }},
+        {"caption style", [this] { w_->PressPanelButton(31); }},
+        {"slide times", [this] { w_->PressPanelButton(43); }},
+        {"build", [this] { w_->PressPanelButton(0); }},
+        {"about", [this] { w_->RunMenuItem(QStringLiteral("mnuAbout")); }},
+    };
+    for (const Row& r : rows) {
+        QRect frame, area;
+        QString shown;
+        WhenShown<QDialog>({}, [&](QDialog& d) {
+            shown = d.metaObject()->className();
+            frame = d.frameGeometry();
+            area = d.screen()->availableGeometry();
+            d.reject();
+        });
+        r.open();
+        ASSERT_FALSE(shown.isEmpty()) << r.name;
+        EXPECT_TRUE(area.contains(frame)) << r.name << " (" << shown.toStdString() << "): " << frame.x() << ","
+                                          << frame.y() << " " << frame.width() << "x" << frame.height() << " in "
+                                          << area.width() << "x" << area.height();
+    }
 }
 
 } // namespace
