@@ -16,17 +16,16 @@ QMargins FrameMargins(const QWidget& window)
                     frame.bottom() - inner.bottom());
 }
 
-void FitWindowIntoDesktop(QWidget& window, const QMargins& frame)
+void FitWindowIntoDesktop(QWidget& window, const QRect& frame)
 {
     const QScreen* screen = window.screen();
     if (!screen || window.isMaximized() || window.isFullScreen())
         return;
-    const QRect outer = window.geometry().marginsAdded(frame);
     const LayoutCalculator::WindowFit fit =
-        LayoutCalculator::FitFrameIntoArea(outer, window.size(), screen->availableGeometry());
+        LayoutCalculator::FitFrameIntoArea(frame, window.size(), screen->availableGeometry());
     if (fit.ClientSize != window.size())
         window.resize(fit.ClientSize);
-    if (fit.FrameTopLeft != outer.topLeft() && (window.testAttribute(Qt::WA_Moved) || window.isVisible()))
+    if (fit.FrameTopLeft != window.frameGeometry().topLeft())
         window.move(fit.FrameTopLeft);
 }
 
@@ -37,12 +36,19 @@ DialogFit::DialogFit(QWidget& mainWindow) : QObject(&mainWindow), mainWindow_(ma
 
 bool DialogFit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
-        auto* dialog = qobject_cast<QDialog*>(watched);
-        if (dialog && dialog->isWindow() && !event->spontaneous()) {
-            const QMargins own = FrameMargins(*dialog);
-            FitWindowIntoDesktop(*dialog, own.isNull() ? FrameMargins(mainWindow_) : own);
-        }
+    if (event->type() != QEvent::Show || !watched->isWidgetType() || event->spontaneous())
+        return false;
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (!dialog || !dialog->isWindow() || !dialog->screen())
+        return false;
+    const QMargins own = FrameMargins(*dialog);
+    const QMargins margins = own.isNull() ? FrameMargins(mainWindow_) : own;
+    QRect frame = dialog->geometry().marginsAdded(margins);
+    if (!dialog->testAttribute(Qt::WA_Moved)) {
+        const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : dialog->screen()->availableGeometry();
+        frame.moveCenter(over.center());
     }
+    FitWindowIntoDesktop(*dialog, frame);
     return false;
 }

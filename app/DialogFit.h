@@ -3,18 +3,19 @@
 // frame of its own: the main window's frame stands for it.
 #include <QMargins>
 #include <QObject>
+#include <QRect>
 
 class QWidget;
 
-// Shrinks the window (not below its minimum size) until its frame fits the free area of its
-// screen, and moves it inside when it was placed (a dialog not placed yet is centred by Qt, which
-// keeps it on the screen once it fits).
-void FitWindowIntoDesktop(QWidget& window, const QMargins& frame);
+// Shrinks the window (not below its minimum size) until frame, the rectangle its frame takes or
+// is to take, fits the free area of its screen, and puts the frame there, inside.
+void FitWindowIntoDesktop(QWidget& window, const QRect& frame);
 
 // The frame the window manager draws around the window (none before it is shown).
 QMargins FrameMargins(const QWidget& window);
 
-// Installed on the application: every dialog is fitted when it is shown.
+// Installed on the application: every dialog is fitted when it is shown, centred over its owner
+// (as Qt would place it) when it has not been placed.
 class DialogFit : public QObject {
 public:
     // mainWindow lends its frame to dialogs not shown before; the filter is its child.

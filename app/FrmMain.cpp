@@ -486,7 +486,7 @@ bool FrmMain::event(QEvent* event)
 
 void FrmMain::FitIntoDesktop()
 {
-    FitWindowIntoDesktop(*this, FrameMargins(*this));
+    FitWindowIntoDesktop(*this, frameGeometry());
 }
 
 void FrmMain::Form_Activate()

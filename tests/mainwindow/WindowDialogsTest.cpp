@@ -167,6 +167,8 @@ TEST_F(WindowDialogs, EveryDialogFitsTheScreensFreeArea)
         EXPECT_TRUE(area.contains(frame)) << r.name << " (" << shown.toStdString() << "): " << frame.x() << ","
                                           << frame.y() << " " << frame.width() << "x" << frame.height() << " in "
                                           << area.width() << "x" << area.height();
+        // Still over the window, not pushed into a corner.
+        EXPECT_TRUE(w_->frameGeometry().contains(frame.center())) << r.name;
     }
 }
 
