@@ -8,6 +8,7 @@
 #include "app/panels/PanelHeadline.h"
 #include "app/panels/PanelPhotos.h"
 #include "ui/FrmSetSlideTime.h"
+#include "ui/QtPrompter.h"
 #include "ui/TextButton.h"
 
 #include <QFile>
@@ -152,6 +153,11 @@ TEST_F(WindowDialogs, EveryDialogFitsTheScreensFreeArea)
         {"slide times", [this] { w_->PressPanelButton(43); }},
         {"build", [this] { w_->PressPanelButton(0); }},
         {"about", [this] { w_->RunMenuItem(QStringLiteral("mnuAbout")); }},
+        {"colour", [this] { w_->Dialogs().PickColor(0x00FF8040); }},
+        {"message", [this] {
+             QtPrompter box(w_.get());
+             box.Message(QStringLiteral("消息"), platform::MsgButtons::Ok, platform::MsgIcon::Information, QString());
+         }},
     };
     for (const Row& r : rows) {
         QRect frame, area;
