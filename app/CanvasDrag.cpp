@@ -42,7 +42,7 @@ int32_t CanvasDrag::ToScreen(float canvasValue, int screenPixels, float canvasPi
         return 0;
     const float factor = static_cast<float>(screenPixels) / canvasPixels;
     // The product of two singles is exact in a double, so only the final rounding decides.
-    return static_cast<int32_t>(platform::RoundHalfEven(static_cast<double>(canvasValue) * factor));
+    return platform::RoundToInt32(static_cast<double>(canvasValue) * factor);
 }
 
 bool CanvasDrag::IsTextLive(const CanvasInputs& in) const

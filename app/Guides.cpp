@@ -18,8 +18,8 @@ std::vector<QPoint> Guides::GlidePath(QPoint from, QPoint to)
     path.reserve(100);
     for (int k = 1; k <= 100; ++k) {
         const double t = k / 100.0;
-        path.emplace_back(static_cast<int>(platform::RoundHalfEven(from.x() + (to.x() - from.x()) * t)),
-                          static_cast<int>(platform::RoundHalfEven(from.y() + (to.y() - from.y()) * t)));
+        path.emplace_back(platform::RoundToInt32(from.x() + (to.x() - from.x()) * t),
+                          platform::RoundToInt32(from.y() + (to.y() - from.y()) * t));
     }
     return path;
 }

@@ -8,7 +8,7 @@ namespace LayoutCalculator {
 
 int RoundEven(double v)
 {
-    return static_cast<int>(platform::RoundHalfEven(v));
+    return platform::RoundToInt32(v);
 }
 
 std::optional<double> DpiScaleFactor(int dpiY, int screenHeightPx)

@@ -6,6 +6,7 @@
 #include "project/model/AppModel.h"
 
 #include <QFileInfo>
+#include <cmath>
 
 namespace panelrules {
 
@@ -31,7 +32,11 @@ QString TitleTimeText(const QString& text)
     QString t = basPubicSubs::ValidateNumberText(text, QStringLiteral("8"));
     if (SingleValue(t) < 5.0f)
         t = QStringLiteral("5");
-    return QString::number(platform::RoundHalfEven(SingleValue(t)));
+    // Rounded in double: a time beyond any integer (twenty nines typed) stays that time.
+    const double whole = std::nearbyint(static_cast<double>(SingleValue(t)));
+    if (std::fabs(whole) < 2147483648.0)
+        return QString::number(static_cast<int32_t>(whole));
+    return basPubicSubs::SingleToText(static_cast<float>(whole));
 }
 
 QString ScreensaverNameText(const QString& name)

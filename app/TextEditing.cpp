@@ -47,7 +47,7 @@ void FitHeadlineRect(AppModel& m, QSize canvas)
                                                p.HeadSize.Value(cur), p.HeadStyle.Value(cur));
     const int line = m.Editor.HeadlineLineHeight;
     const double w = FitHeadlineWidth(box.width(), m.Env.ScreenWidthPx, line);
-    p.HeadPosW[cur] = static_cast<int32_t>(platform::RoundHalfEven(w));
+    p.HeadPosW[cur] = platform::RoundToInt32(w);
     p.HeadPosH[cur] = line;
     PhotoShape& outline = m.Editor.ShapeTextPos;
     outline.Width = static_cast<float>(Factor(canvas.width(), m.Env.ScreenWidthPx) * w);

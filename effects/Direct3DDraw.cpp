@@ -14,7 +14,7 @@ namespace {
 
 using namespace d3d;
 
-int32_t R(double v) { return static_cast<int32_t>(platform::RoundHalfEven(v)); }
+int32_t R(double v) { return platform::RoundToInt32(v); }
 
 D3DCOLOR ColourFor(int alpha)
 {

@@ -26,8 +26,8 @@ void TakeCanvasSize(D3DState& d, platform::FrameSink& pic)
 {
     d.D3DHwnd = &pic;
     const QSize size = pic.CanvasSize();
-    d.D3DTargetWidth = static_cast<int32_t>(platform::RoundHalfEven(size.width()));
-    d.D3DTargetHeight = static_cast<int32_t>(platform::RoundHalfEven(size.height()));
+    d.D3DTargetWidth = platform::RoundToInt32(size.width());
+    d.D3DTargetHeight = platform::RoundToInt32(size.height());
 }
 
 bool FileExists(const QString& path)

@@ -15,7 +15,7 @@ namespace {
 
 using basDirect3D::FrameToEdge;
 
-int32_t R(double v) { return static_cast<int32_t>(platform::RoundHalfEven(v)); }
+int32_t R(double v) { return platform::RoundToInt32(v); }
 
 struct Box {
     int X = 0, Y = 0, W = 0, H = 0;

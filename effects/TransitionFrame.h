@@ -12,7 +12,7 @@
 
 namespace transframe {
 
-inline int Round(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
+inline int Round(double v) { return platform::RoundToInt32(v); }
 
 inline int Width(const AppModel& m) { return m.D3D.D3DTargetWidth; }
 inline int Height(const AppModel& m) { return m.D3D.D3DTargetHeight; }

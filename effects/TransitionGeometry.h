@@ -5,7 +5,7 @@
 
 namespace transitions {
 
-inline int Round(double v) { return static_cast<int>(platform::RoundHalfEven(v)); }
+inline int Round(double v) { return platform::RoundToInt32(v); }
 
 // Nothing to animate (and every progress would divide by 0).
 inline bool EmptyTarget(const TransGeometry& g) { return g.width < 1 || g.height < 1; }

@@ -28,11 +28,9 @@ int32_t TotalSongSeconds(const AppModel& model)
     if (std::isnan(sum))
         return 0;
     // Only damaged durations (a project file may hold any Single) get beyond a Long: held there.
-    constexpr double Lowest = std::numeric_limits<int32_t>::min();
-    constexpr double Highest = std::numeric_limits<int32_t>::max();
     if (sum < 30000)
-        return static_cast<int32_t>(std::max(std::floor(sum) + 1, Lowest));
-    return static_cast<int32_t>(platform::RoundHalfEven(std::min(sum, Highest)));
+        return platform::SaturateTo<int32_t>(std::floor(sum) + 1);
+    return platform::RoundToInt32(sum);
 }
 
 void WriteBuildKeys(AppModel& model)

@@ -5,6 +5,9 @@
 #include "project/ProjectFilesNumbers.h"
 #include "project/model/AppModel.h"
 
+#include <cmath>
+#include <limits>
+
 using projectkeys::ReadAs;
 using projectkeys::WriteWhen;
 using projectvalues::IndexedKey;
@@ -38,7 +41,7 @@ struct BagWriter {
 std::optional<float> BoxNumber(const QString& text)
 {
     const auto v = projectvalues::ParseNumericText(text);
-    if (!v)
+    if (!v || std::fabs(*v) > std::numeric_limits<float>::max())
         return std::nullopt;
     return static_cast<float>(*v);
 }

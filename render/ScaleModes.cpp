@@ -17,7 +17,7 @@ int32_t RoundToInt(float v)
         return INT32_MAX;
     if (d <= -2147483648.0)
         return INT32_MIN;
-    return static_cast<int32_t>(platform::RoundHalfEven(d));
+    return platform::RoundToInt32(d);
 }
 
 FitRectF FitRectangle(float SW, float SH, int32_t W, int32_t H)

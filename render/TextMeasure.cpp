@@ -28,7 +28,7 @@ QRectF MeasureText(QSize pic, const QString& text, const QString& fontName, doub
 int32_t MeasureLineHeight(QSize pic, const QString& fontName, double size, int style)
 {
     const QRectF bounds = MeasureText(pic, kLineHeightSample, fontName, size, style);
-    return static_cast<int32_t>(platform::RoundHalfEven(bounds.height() + 1.0));
+    return platform::RoundToInt32(bounds.height() + 1.0);
 }
 
 void MeasureHeadlineTexts(QSize pic, const VbArray<QString>& texts, const QString& fontName,
@@ -44,12 +44,12 @@ void MeasureHeadlineTexts(QSize pic, const VbArray<QString>& texts, const QStrin
         const double size = sizes.Value(i);
         const int style = styles.Value(i);
         const QRectF bounds = MeasureText(pic, texts.Value(i), fontName, size, style);
-        widths[i] = static_cast<int32_t>(platform::RoundHalfEven(bounds.width() + 1.0));
+        widths[i] = platform::RoundToInt32(bounds.width() + 1.0);
         // A text wider than 0.9 of the screen wraps: its rectangle is one line high.
         const double height = widths[i] > 0.9 * screenWidthPx
                                   ? MeasureText(pic, kLineHeightSample, fontName, size, style).height()
                                   : bounds.height();
-        heights[i] = static_cast<int32_t>(platform::RoundHalfEven(height + 1.0));
+        heights[i] = platform::RoundToInt32(height + 1.0);
         if (widths[i] < heights[i])
             widths[i] = heights[i];
     }

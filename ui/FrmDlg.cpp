@@ -25,7 +25,7 @@
 
 namespace {
 
-int Scaled(double factor, int length) { return static_cast<int>(platform::RoundHalfEven(factor * length)); }
+int Scaled(double factor, int length) { return platform::RoundToInt32(factor * length); }
 
 QImage EmptyBox(QSize size)
 {

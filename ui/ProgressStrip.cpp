@@ -44,7 +44,7 @@ void ShowProgress(ProgressStrip& strip, float percent, const QString& caption)
     if (!caption.isEmpty() && !(caption.size() > 3 && caption.endsWith(QLatin1String("..."))))
         room = kCaptionRoom;
     strip.LabelColor = render::TranslateColor(kHighlightText);
-    const auto p = static_cast<int32_t>(platform::RoundHalfEven(percent));
+    const auto p = platform::RoundToInt32(percent);
     const int span = ProgressStrip::Width - room;
     const auto end = platform::RoundHalfEven(p / 100.0 * span);
     const auto start = platform::RoundHalfEven(static_cast<double>(span) * strip.LastPercent / 100.0);

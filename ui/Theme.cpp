@@ -132,9 +132,9 @@ uint32_t TranslateSysColor(uint32_t colour) { return render::TranslateColor(colo
 int FontPoints(const QFont& font, double dotsPerInch)
 {
     if (font.pointSizeF() > 0)
-        return static_cast<int>(platform::RoundHalfEven(font.pointSizeF()));
+        return platform::RoundToInt32(font.pointSizeF());
     if (font.pixelSize() > 0 && dotsPerInch > 0)
-        return static_cast<int>(platform::RoundHalfEven(72.0 / dotsPerInch * font.pixelSize()));
+        return platform::RoundToInt32(72.0 / dotsPerInch * font.pixelSize());
     return 0;
 }
 

@@ -7,7 +7,7 @@ AppModel::AppModel() { ApplyModelDefaults(*this); }
 
 int ScreenFraction(double fraction, int pixels)
 {
-    return static_cast<int>(platform::RoundHalfEven(fraction * pixels));
+    return platform::RoundToInt32(fraction * pixels);
 }
 
 void ApplyModelDefaults(AppModel& m)

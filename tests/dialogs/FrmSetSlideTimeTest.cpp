@@ -186,7 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(AverageRow{"three_photos", {62.5f}, 0, {0, 1, 2}, "20.833", "图片 3 张 * 平均时间: 20.833秒 = 歌曲长度: 62.5秒"},
                     AverageRow{"second_song", {62.5f, 10.0f}, 1, {0, 1, 2, 3}, "2.5", "图片 4 张 * 平均时间: 2.5秒 = 歌曲长度: 10秒"},
                     AverageRow{"one_photo_whole_song", {30.0f, 47.25f}, 1, {4}, "47.25", "图片 1 张 * 平均时间: 47.25秒 = 歌曲长度: 47.25秒"},
-                    AverageRow{"song_of_unknown_length", {0.0f}, 0, {0, 1}, "0", "图片 2 张 * 平均时间: 0秒 = 歌曲长度: 0秒"}),
+                    AverageRow{"song_of_unknown_length", {0.0f}, 0, {0, 1}, "0", "图片 2 张 * 平均时间: 0秒 = 歌曲长度: 0秒"},
+                    // Lengths a project file may hold: milliseconds beyond every integer.
+                    AverageRow{"song_of_1e10_s", {1e10f}, 0, {0, 1, 2, 3}, "2.5E+09", "图片 4 张 * 平均时间: 2.5E+09秒 = 歌曲长度: 1E+10秒"},
+                    AverageRow{"song_of_1e30_s", {1e30f}, 0, {0}, "1E+30", "图片 1 张 * 平均时间: 1E+30秒 = 歌曲长度: 1E+30秒"},
+                    AverageRow{"song_of_3_4e38_s", {3.4e38f}, 0, {0, 1}, "1.7E+38", "图片 2 张 * 平均时间: 1.7E+38秒 = 歌曲长度: 3.4E+38秒"}),
     [](const testing::TestParamInfo<AverageRow>& i) { return std::string(i.param.name); });
 
 TEST_F(SlideTime, AverageBelowTheFloorIsStoredAsTheFloor)
@@ -198,6 +202,17 @@ TEST_F(SlideTime, AverageBelowTheFloorIsStoredAsTheFloor)
     ASSERT_EQ(d.TxtTime->text(), QStringLiteral("2.5"));
     QTest::mouseClick(d.LblBtn[2], Qt::LeftButton);
     EXPECT_EQ(d.Durations().Data(), (std::vector<float>{3.5f, 3.5f, 3.5f, 3.5f, 5.0f}));
+}
+
+TEST_F(SlideTime, AverageOfAHugeSongIsStoredAsIt)
+{
+    Project({5, 5}, {1e30f});
+    FrmSetSlideTime& d = Open();
+    QTest::mouseClick(d.OptAverage, Qt::LeftButton);
+    Select({0});
+    ASSERT_EQ(d.TxtTime->text(), QStringLiteral("1E+30"));
+    QTest::mouseClick(d.LblBtn[2], Qt::LeftButton);
+    EXPECT_EQ(d.Durations().Data(), (std::vector<float>{1e30f, 5.0f}));
 }
 
 TEST_F(SlideTime, DeselectingEveryPhotoKeepsBoxAndLabel)

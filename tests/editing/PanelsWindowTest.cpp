@@ -286,6 +286,54 @@ TEST_F(PanelsWindow, AShownWindowIsDeletedSafelyWithAFocusedBox)
     SUCCEED();
 }
 
+// Numbers beyond every integer's range typed or pasted into the time boxes follow the boxes' rule
+// (at most three decimals, the minimum, whole seconds for the titles), then reach the saved times.
+TEST_F(PanelsWindow, NumbersBeyondTheIntegerRangesFollowTheBoxRules)
+{
+    AddTwoPhotos();
+    PhotoPlaybackControls* playback = w_->Panels().Photos->Playback;
+    PanelTitles* titles = w_->Panels().Titles;
+    const QString nines(20, QLatin1Char('9'));
+    struct Row {
+        QLineEdit* box;
+        QString entered;
+        bool typed; // else pasted (keys other than digits and "." never get typed)
+        const char* shown;
+        float* saved;
+    };
+    ProjectSettings& s = M().Settings;
+    const Row rows[] = {
+        {titles->TxtOpeningTime, nines, true, "1E+20", &s.OpeningDurationTime},
+        {titles->TxtEndingTime, nines, true, "1E+20", &s.EndingDurationTime},
+        {playback->TxtTime, nines, true, "1E+20", &s.TimeInterval},
+        {titles->TxtOpeningTime, "10000000000", true, "1E+10", &s.OpeningDurationTime},
+        {titles->TxtOpeningTime, "2147483648", true, "2.147484E+09", &s.OpeningDurationTime},
+        {titles->TxtOpeningTime, "2147483647.5", true, "2.147484E+09", &s.OpeningDurationTime},
+        {titles->TxtOpeningTime, "9223372036854775808", true, "9.223372E+18", &s.OpeningDurationTime},
+        {titles->TxtEndingTime, "1E+30", false, "1E+30", &s.EndingDurationTime},
+        {titles->TxtEndingTime, "3.4E+38", false, "3.4E+38", &s.EndingDurationTime},
+        {titles->TxtEndingTime, "1E+39", false, "8", &s.EndingDurationTime}, // beyond a single: the default
+        {titles->TxtEndingTime, "-1E+30", false, "5", &s.EndingDurationTime},
+        {playback->TxtTime, "3.4E+38", false, "3.4E+38", &s.TimeInterval},
+        {playback->TxtTime, "-2147483649", false, "3.5", &s.TimeInterval},
+        {titles->TxtOpeningTime, "1234567.5", true, "1234568", &s.OpeningDurationTime},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.entered.toStdString());
+        r.box->clear();
+        if (r.typed)
+            QTest::keyClicks(r.box, r.entered);
+        else
+            r.box->insert(r.entered);
+        ASSERT_EQ(r.box->text(), r.entered);
+        LeaveBox(r.box);
+        EXPECT_EQ(r.box->text(), r.shown);
+        WriteSettingsKeys(M());
+        M().PropBag.Clear();
+        EXPECT_FLOAT_EQ(*r.saved, QString::fromLatin1(r.shown).toFloat());
+    }
+}
+
 TEST_F(PanelsWindow, EverySwitchShowsItsCaptionAndWritesItsValueWhenClicked)
 {
     struct Row {
