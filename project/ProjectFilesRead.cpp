@@ -8,6 +8,7 @@
 #include "project/model/ModelDefaults.h"
 
 #include <QHash>
+#include <algorithm>
 #include <array>
 
 using platform::PropValue;
@@ -22,6 +23,11 @@ std::optional<uint32_t> ToColor(const PropValue& v)
     const auto l = projectvalues::ToLong(v);
     return l ? std::optional<uint32_t>(static_cast<uint32_t>(*l)) : std::nullopt;
 }
+
+// Sizes and outlines as the text-style dialog offers them: a file may hold any Long, and a size
+// beyond the dialog's overflows the text drawing.
+int32_t HeldSize(int32_t size, int slot) { return std::clamp(size, TextStyle::SmallestSize, TextStyle::LargestSize(slot)); }
+int32_t HeldOutline(int32_t width) { return std::clamp(width, 0, TextStyle::WidestOutline); }
 
 // Applies one stored value (null: the key is missing) to its field by the key's read rule.
 // False when a required value is missing or does not convert.
@@ -342,6 +348,8 @@ bool ReadLists(AppModel& m, BagReader& reader, const TextStyle& styles, StagedLi
             required(L::HeadBorderColor, i, p.HeadBorderColor, ToColor);
             if (p.HeadPattern[i] == 2) // the rainbow is no longer offered for headlines
                 p.HeadPattern[i] = 0;
+            p.HeadSize[i] = HeldSize(p.HeadSize[i], HeadlineSlot);
+            p.HeadBorder[i] = HeldOutline(p.HeadBorder[i]);
         } else {
             SetNewHeadlineDefaults(p, i, m.Env, styles, m.Settings.FontListIndex);
         }
@@ -366,6 +374,10 @@ bool LoadProjectFromBag(AppModel& m)
     settings.EnableFloating = false;
     if (styles.fFontPattern[HeadlineSlot] == 2) // the rainbow is no longer offered for headlines
         styles.fFontPattern[HeadlineSlot] = 6;
+    for (int slot = 1; slot <= TextStyle::SlotCount; ++slot) {
+        styles.fFontSize[slot] = HeldSize(styles.fFontSize[slot], slot);
+        styles.fBorderWidth[slot] = HeldOutline(styles.fBorderWidth[slot]);
+    }
 
     if (const auto v = reader.Value(QStringLiteral("StyleSelect"))) {
         QString select = projectvalues::ToText(*v).left(ProjectSettings::StyleSelectLength);

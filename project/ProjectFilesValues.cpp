@@ -49,11 +49,16 @@ std::optional<double> ParseNumericText(const QString& text)
 
 namespace {
 
+// A stored number, nullopt when there is none. A Single may hold NaN or an infinity: no key
+// accepts them, as no key accepts a number beyond its range.
 std::optional<double> ToNumber(const platform::PropValue& v)
 {
     switch (platform::TypeOf(v)) {
     case platform::PropType::Long: return std::get<int32_t>(v);
-    case platform::PropType::Single: return std::get<float>(v);
+    case platform::PropType::Single: {
+        const float f = std::get<float>(v);
+        return std::isfinite(f) ? std::optional<double>(f) : std::nullopt;
+    }
     case platform::PropType::Integer: return std::get<int16_t>(v);
     case platform::PropType::Boolean: return std::get<bool>(v) ? -1.0 : 0.0;
     case platform::PropType::String: return ParseNumericText(std::get<QString>(v));

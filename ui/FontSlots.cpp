@@ -63,8 +63,7 @@ namespace fontdialog {
 QStringList SizeItems(int slot)
 {
     QStringList items;
-    const int last = slot == TitleSlot ? 200 : 112;
-    for (int size = 16; size <= last; size += 8)
+    for (int size = TextStyle::SmallestSize; size <= TextStyle::LargestSize(slot); size += 8)
         items << QString::number(size);
     return items;
 }

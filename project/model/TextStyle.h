@@ -19,6 +19,12 @@ enum TextStylePurpose : int {
 struct TextStyle {
     static constexpr int SlotCount = 4; // slots held by the arrays below
 
+    // What the text-style dialog offers: sizes from 16 to 112 (titles to 200), outlines 0 to 5.
+    // Sizes and outlines read from files are held to these.
+    static constexpr int32_t SmallestSize = 16;
+    static constexpr int32_t LargestSize(int slot) { return slot == TitleSlot ? 200 : 112; }
+    static constexpr int32_t WidestOutline = 5;
+
     // Slots 1..4, indexed by TextStylePurpose. Colours are 0x00BBGGRR.
     VbArray<uint32_t> FontStartColor{1, SlotCount};
     VbArray<uint32_t> FontEndColor{1, SlotCount};

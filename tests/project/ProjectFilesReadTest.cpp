@@ -5,6 +5,8 @@
 #include "project/ProjectFiles.h"
 
 #include <QProcess>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -328,6 +330,109 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{"NowM", PropValue(int32_t(100000)), false},
                       TypedCase{"HeadSize(3)", PropValue(QString("big")), false},
                       TypedCase{"CapPosX(1)", PropValue(1.5f), true}));
+
+// A number no key can hold (NaN, an infinity, beyond the key's type) is treated like any other
+// value of that key that does not convert: a required key refuses the set, an optional one
+// takes its default. One row per key class and value.
+struct RangeCase {
+    const char* name;
+    const char* key;
+    PropValue value;
+    bool accepted;
+    std::function<void(const AppModel&)> check = {};
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
+
+class ProjectReaderRanges : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(ProjectReaderRanges, TreatsNumbersBeyondAKeyLikeAnyValueThatDoesNotConvert)
+{
+    const RangeCase& c = GetParam();
+    AppModel saved = SavedProject();
+    ASSERT_TRUE(saved.PropBag.Contains(c.key));
+    AppModel t = CustomisedTarget();
+    const AppModel before = t;
+    t.PropBag = Replaced(saved.PropBag, c.key, c.value);
+    ASSERT_EQ(LoadProjectFromBag(t), c.accepted);
+    if (!c.accepted)
+        ExpectUnchanged(before, t);
+    else if (c.check)
+        c.check(t);
+}
+
+const float Nan = std::numeric_limits<float>::quiet_NaN();
+const float Inf = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ProjectReaderRanges,
+    ::testing::Values(
+        // Long, required
+        RangeCase{"long_nan", "ImgDrawScale", PropValue(Nan), false},
+        RangeCase{"long_inf", "LyricPosW", PropValue(-Inf), false},
+        RangeCase{"long_1e10", "LyricPosW", PropValue(1e10f), false},
+        RangeCase{"long_2p31", "LyricPosW", PropValue(2147483648.0f), false},
+        RangeCase{"long_2p63", "TitlePosX", PropValue(9223372036854775808.0f), false},
+        RangeCase{"long_1e30", "LyricStyle", PropValue(1e30f), false},
+        RangeCase{"long_3_4e38", "PlayMusicOrder", PropValue(3.4e38f), false},
+        RangeCase{"long_text_1e30", "TitleStyle", PropValue(QString("1e30")), false},
+        RangeCase{"long_lowest", "LyricPosX", PropValue(-2147483648.0f), true,
+                  [](const AppModel& m) { EXPECT_EQ(m.Rects.LyricPosX, std::numeric_limits<int32_t>::min()); }},
+        RangeCase{"long_largest_single", "LyricPosW", PropValue(2147483520.0f), true,
+                  [](const AppModel& m) { EXPECT_EQ(m.Rects.LyricPosW, 2147483520); }},
+        // colour
+        RangeCase{"colour_nan", "SolidColor", PropValue(Nan), false},
+        RangeCase{"colour_1e10", "FontStartColor(2)", PropValue(1e10f), false},
+        // Boolean
+        RangeCase{"bool_nan", "MuteSound", PropValue(Nan), false},
+        RangeCase{"bool_inf", "ShowCursor", PropValue(Inf), false},
+        RangeCase{"bool_1e30", "IsShowTip", PropValue(1e30f), true,
+                  [](const AppModel& m) { EXPECT_TRUE(m.Settings.IsShowTip); }},
+        // Single, required
+        RangeCase{"single_nan", "TimeInterval", PropValue(Nan), false},
+        RangeCase{"single_inf", "OpeningDurationTime", PropValue(Inf), false},
+        RangeCase{"single_text_1e39", "EndingDurationTime", PropValue(QString("1e39")), false},
+        RangeCase{"single_3_4e38", "TimeInterval", PropValue(3.4e38f), true,
+                  [](const AppModel& m) { EXPECT_EQ(m.Settings.TimeInterval, 3.4e38f); }},
+        RangeCase{"single_negative", "EndingDurationTime", PropValue(-1e30f), true,
+                  [](const AppModel& m) { EXPECT_EQ(m.Settings.EndingDurationTime, -1e30f); }},
+        // list counts
+        RangeCase{"count_nan", "NowI", PropValue(Nan), false},
+        RangeCase{"count_1e10", "NowM", PropValue(1e10f), false},
+        RangeCase{"count_negative", "LyricFilesCount", PropValue(-1e30f), false},
+        // per photo, required
+        RangeCase{"photo_long_nan", "CapPosW(1)", PropValue(Nan), false},
+        RangeCase{"photo_long_2p63", "HeadPosX(3)", PropValue(9223372036854775808.0f), false},
+        RangeCase{"photo_colour_inf", "HeadEndColor(3)", PropValue(Inf), false},
+        // optional: the default
+        RangeCase{"optional_long_nan", "ImgPosX(1)", PropValue(Nan), true,
+                  [](const AppModel& m) { EXPECT_EQ(m.Photos.ImgPosX[1], 0); }},
+        RangeCase{"optional_long_1e30", "PictureFrameNum", PropValue(1e30f), true,
+                  [](const AppModel& m) { EXPECT_EQ(m.Settings.PictureFrameNum, 0); }},
+        RangeCase{"optional_single_nan", "SlideDuration(1)", PropValue(Nan), true,
+                  [](const AppModel& m) { EXPECT_EQ(m.Photos.SlideDuration[1], 0.0f); }},
+        RangeCase{"optional_single_inf", "SongDuration(1)", PropValue(Inf), true,
+                  [](const AppModel& m) { EXPECT_EQ(m.Songs.SongDuration[1], 0.0f); }}, // measured again: gone
+        RangeCase{"optional_single_1e30", "SlideDuration(1)", PropValue(1e30f), true,
+                  [](const AppModel& m) { EXPECT_EQ(m.Photos.SlideDuration[1], 1e30f); }},
+        // sizes and outlines: held to what the text-style dialog offers
+        RangeCase{"size_1e9", "fFontSize(2)", PropValue(int32_t(1000000000)), true,
+                  [](const AppModel& m) { EXPECT_EQ(m.Styles.fFontSize[2], 112); }},
+        RangeCase{"title_size_max", "fFontSize(4)", PropValue(std::numeric_limits<int32_t>::max()), true,
+                  [](const AppModel& m) { EXPECT_EQ(m.Styles.fFontSize[4], 200); }},
+        RangeCase{"size_negative", "fFontSize(3)", PropValue(std::numeric_limits<int32_t>::min()), true,
+                  [](const AppModel& m) { EXPECT_EQ(m.Styles.fFontSize[3], 16); }},
+        RangeCase{"size_off_the_list_kept", "fFontSize(1)", PropValue(int32_t(20)), true,
+                  [](const AppModel& m) { EXPECT_EQ(m.Styles.fFontSize[1], 20); }},
+        RangeCase{"outline_1e9", "fBorderWidth(1)", PropValue(int32_t(1000000000)), true,
+                  [](const AppModel& m) { EXPECT_EQ(m.Styles.fBorderWidth[1], 5); }},
+        RangeCase{"outline_negative", "fBorderWidth(4)", PropValue(int32_t(-3)), true,
+                  [](const AppModel& m) { EXPECT_EQ(m.Styles.fBorderWidth[4], 0); }},
+        RangeCase{"headline_size_1e9", "HeadSize(3)", PropValue(1e9f), true,
+                  [](const AppModel& m) { EXPECT_EQ(m.Photos.HeadSize[3], 112); }},
+        RangeCase{"headline_outline_1e9", "HeadBorder(3)", PropValue(int32_t(1000000000)), true,
+                  [](const AppModel& m) { EXPECT_EQ(m.Photos.HeadBorder[3], 5); }}),
+    [](const ::testing::TestParamInfo<RangeCase>& i) { return std::string(i.param.name); });
 
 TEST(ProjectReader, TakesDefaultsForOptionalKeys)
 {
