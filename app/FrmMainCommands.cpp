@@ -17,6 +17,7 @@
 #include "project/Builder.h"
 #include "platform/MessagePump.h"
 #include "project/ProjectFiles.h"
+#include "render/TextPath.h"
 #include "render/ThumbStrip.h"
 #include "ui/LeaveCheck.h"
 #include "ui/Theme.h"
@@ -137,7 +138,7 @@ void FrmMain::ShowPanel(int button)
     const double fx = env.ScreenWidthPx > 0 ? static_cast<double>(canvas.width()) / env.ScreenWidthPx : 0.0;
     const double fy = env.ScreenHeightPx > 0 ? static_cast<double>(canvas.height()) / env.ScreenHeightPx : 0.0;
     auto place = [&](double x, double y, double w, double h) {
-        const QRectF r(x * fx, y * fy, w * fx, h * fy);
+        const QRectF r = basGdiPlus::ClampTextRect(QRectF(x * fx, y * fy, w * fx, h * fy), canvas);
         PicDst->PlaceTextShape(r);
         ed.ShapeTextPos = PhotoShape{static_cast<float>(r.left()), static_cast<float>(r.top()),
                                      static_cast<float>(r.width()), static_cast<float>(r.height()), false};
@@ -174,7 +175,7 @@ void FrmMain::ShowPanel(int button)
         ed.EditRectKind = 3;
         const TextRects& r = model_.Rects;
         const int style = model_.Settings.LyricStyle;
-        place(r.LyricPosX, r.LyricPosY, r.LyricPosW, r.LyricPosH * (style == 1 || style == 3 ? 2 : 1));
+        place(r.LyricPosX, r.LyricPosY, r.LyricPosW, r.LyricPosH * (style == 1 || style == 3 ? 2.0 : 1.0));
         if (!model_.Songs.ListLyricFile.isEmpty() && photo)
             DrawCurrentPreview();
         break;

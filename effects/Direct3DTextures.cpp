@@ -171,8 +171,8 @@ void CreateTextTexture(AppModel& model, const QString& text, int align, const QS
         // A rectangle from a project file may be anything: the texture is never larger than
         // the back buffer.
         const QRectF r = ClampToBackBuffer(model, rect);
-        d.TextTextureWidth = static_cast<int32_t>(platform::RoundHalfEven(r.width()));
-        d.TextTextureHeight = static_cast<int32_t>(platform::RoundHalfEven(r.height()));
+        d.TextTextureWidth = platform::RoundToInt32(r.width());
+        d.TextTextureHeight = platform::RoundToInt32(r.height());
         d.TexText.reset();
         const basGdiPlus::TextFillContext fill = basGdiPlus::TextFillFor(model, d.D3DTargetWidth, d.D3DTargetHeight);
         QByteArray png = basGdiPlus::RenderTextToPngBytes(fill, text, align, fontName, size, style, r, outlineWidth,
@@ -196,12 +196,7 @@ void CreateTextTexture(AppModel& model, const QString& text, int align, const QS
 
 QRectF ClampToBackBuffer(const AppModel& model, const QRectF& rect)
 {
-    const double maxW = std::max(0, model.D3D.D3DTargetWidth);
-    const double maxH = std::max(0, model.D3D.D3DTargetHeight);
-    auto clampSide = [](double v, double max) { return std::isfinite(v) ? std::clamp(v, 0.0, max) : 0.0; };
-    auto clampPos = [](double v, double max) { return std::isfinite(v) ? std::clamp(v, -max, 2 * max) : 0.0; };
-    return QRectF(clampPos(rect.x(), maxW), clampPos(rect.y(), maxH), clampSide(rect.width(), maxW),
-                  clampSide(rect.height(), maxH));
+    return basGdiPlus::ClampTextRect(rect, QSize(model.D3D.D3DTargetWidth, model.D3D.D3DTargetHeight));
 }
 
 } // namespace basDirect3D

@@ -12,11 +12,12 @@
 #include "render/TextMeasure.h"
 #include "render/TextPath.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace {
 
-int32_t R(double v) { return static_cast<int32_t>(platform::RoundHalfEven(v)); }
+int32_t R(double v) { return platform::RoundToInt32(v); }
 
 QSize D3DTarget(const AppModel& m) { return QSize(m.D3D.D3DTargetWidth, m.D3D.D3DTargetHeight); }
 
@@ -172,7 +173,8 @@ void EffectPreviewDrivers::ListLyricStyle_Click(int listIndex)
             }
             // B: the composition with the highlighted lyric; A: B at the canvas's size.
             QImage b = source.convertToFormat(QImage::Format_RGB32);
-            QRectF rect(rc.LyricPosX * fx, rc.LyricPosY * fy, fx * rc.LyricPosW, fy * rc.LyricPosH);
+            QRectF rect = basGdiPlus::ClampTextRect(
+                QRectF(rc.LyricPosX * fx, rc.LyricPosY * fy, fx * rc.LyricPosW, fy * rc.LyricPosH), b.size());
             const uint32_t c1 = basGdiPlus::ColorToArgb(st.LyricDynamicFontStartColor, 255);
             const uint32_t c2 = basGdiPlus::ColorToArgb(st.LyricDynamicFontEndColor, 255);
             const uint32_t outline = basGdiPlus::ColorToArgb(st.BorderColor[LyricSlot], 170);
@@ -201,13 +203,20 @@ void EffectPreviewDrivers::ListLyricStyle_Click(int listIndex)
             platform::FrameClock& clock = platform::Clock();
             const int64_t t0 = clock.NowMs();
             int64_t count = 0;
-            const int64_t width = R(rc.LyricPosW * gx);
-            const int first = R(rc.LyricPosX * gx);
-            const int last = R(rc.LyricPosW * gx + gx * rc.LyricPosX);
-            const int height = R(rc.LyricPosH * gy);
+            // The lyric rectangle comes from a file and may be any size: the wipe runs over its
+            // columns on the preview only, at the same pace (its width a second).
+            const int cw = canvas.width();
+            const int64_t width = std::clamp(R(rc.LyricPosW * gx), 0, cw);
+            const int first = std::clamp(R(rc.LyricPosX * gx), 0, cw);
+            const int last = std::min(R(rc.LyricPosW * gx + gx * rc.LyricPosX), cw - 1);
+            const int height = std::clamp(R(rc.LyricPosH * gy), 0, canvas.height());
+            const QRect preview(QPoint(0, 0), canvas);
             auto wipe = [&](int top) {
+                top = std::clamp(top, -canvas.height(), canvas.height());
                 for (int j = first; j <= last; ++j) {
-                    host_.CopyToCanvas(a, QRect(j, top, 1, height));
+                    const QRect column = QRect(j, top, 1, height).intersected(preview);
+                    if (!column.isEmpty())
+                        host_.CopyToCanvas(a, column);
                     ++count;
                     // count / width > elapsed / 1000, without dividing by a width that may be 0:
                     // a lyric with no width is not paced at all.
@@ -219,7 +228,7 @@ void EffectPreviewDrivers::ListLyricStyle_Click(int listIndex)
             };
             wipe(R(gy * rc.LyricPosY));
             if (listIndex == 3)
-                wipe(R(gy * (rc.LyricPosY + rc.LyricPosH)));
+                wipe(R(gy * (static_cast<double>(rc.LyricPosY) + rc.LyricPosH)));
         }
     } catch (const std::exception&) {
     }

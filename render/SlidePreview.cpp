@@ -99,7 +99,8 @@ struct SlotText {
     uint32_t Colour1 = 0, Colour2 = 0, OutlineColour = 0;
 };
 
-SlotText PrepareSlotText(const AppModel& model, const TextJob& job, QPointF ratio)
+// The rectangle is held to the picture: a stored one may be any size.
+SlotText PrepareSlotText(const AppModel& model, const TextJob& job, QPointF ratio, QSize picture)
 {
     const TextStyle& st = model.Styles;
     const int k = job.Slot;
@@ -107,8 +108,10 @@ SlotText PrepareSlotText(const AppModel& model, const TextJob& job, QPointF rati
     const float ry = static_cast<float>(ratio.y());
     SlotText t;
     t.Text = job.Text;
-    t.Rect = QRectF(static_cast<float>(job.Rect.x()) * rx, static_cast<float>(job.Rect.y()) * ry,
-                    static_cast<float>(job.Rect.width()) * rx, static_cast<float>(job.Rect.height()) * ry);
+    t.Rect = basGdiPlus::ClampTextRect(
+        QRectF(static_cast<float>(job.Rect.x()) * rx, static_cast<float>(job.Rect.y()) * ry,
+               static_cast<float>(job.Rect.width()) * rx, static_cast<float>(job.Rect.height()) * ry),
+        picture);
     t.Align = job.Align;
     t.FontName = st.fFontName.Value(k);
     t.Em = static_cast<float>(st.fFontSize.Value(k)) * rx;
@@ -279,7 +282,7 @@ void DrawPreview(AppModel& model, SlidePreviewSurfaces& surfaces, const QString&
     const basGdiPlus::TextFillContext fill = basGdiPlus::TextFillFor(model, source.width(), source.height());
     std::vector<SlotText> under, over;
     if (const auto job = EditedText(model))
-        under.push_back(PrepareSlotText(model, *job, ratio));
+        under.push_back(PrepareSlotText(model, *job, ratio, source.size()));
     const QImage* frame = nullptr;
     if (model.D3D.IsD3DReady && model.Settings.PictureFrameNum != 0 && !titleMode) {
         const bool fullSize = source.width() >= screen.width() && e.IsFullScreenView;
@@ -294,10 +297,12 @@ void DrawPreview(AppModel& model, SlidePreviewSurfaces& surfaces, const QString&
         const QRectF rect(r.LyricPosX, r.LyricPosY, r.LyricPosW, r.LyricPosH);
         const int style = model.Settings.LyricStyle;
         if (style == 1 || style == 3) {
-            over.push_back(PrepareSlotText(model, TextJob{kLyricSampleText, rect, LyricSlot, 3}, ratio));
-            over.push_back(PrepareSlotText(model, TextJob{kLyricSampleText, rect.translated(0, rect.height()), LyricSlot, 5}, ratio));
+            const QRectF below = rect.translated(0, rect.height());
+            over.push_back(PrepareSlotText(model, TextJob{kLyricSampleText, rect, LyricSlot, 3}, ratio, source.size()));
+            over.push_back(PrepareSlotText(model, TextJob{kLyricSampleText, below, LyricSlot, 5}, ratio, source.size()));
         } else {
-            over.push_back(PrepareSlotText(model, TextJob{kLyricSampleText, rect, LyricSlot, model.Styles.fFontAlign.Value(LyricSlot)}, ratio));
+            const int align = model.Styles.fFontAlign.Value(LyricSlot);
+            over.push_back(PrepareSlotText(model, TextJob{kLyricSampleText, rect, LyricSlot, align}, ratio, source.size()));
         }
     }
     QRect textArea;

@@ -10,6 +10,8 @@
 #include <QImageWriter>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace basGdiPlus {
@@ -119,6 +121,15 @@ TextFillContext TextFillFor(const AppModel& model, int picSourceWidth, int picSo
     fill.ScreenWidthPx = model.Env.ScreenWidthPx;
     fill.ScreenHeightPx = model.Env.ScreenHeightPx;
     return fill;
+}
+
+QRectF ClampTextRect(const QRectF& rect, QSize area)
+{
+    const double maxW = std::max(0, area.width());
+    const double maxH = std::max(0, area.height());
+    auto side = [](double v, double max) { return std::isfinite(v) ? std::clamp(v, 0.0, max) : 0.0; };
+    auto corner = [](double v, double max) { return std::isfinite(v) ? std::clamp(v, -max, 2 * max) : 0.0; };
+    return QRectF(corner(rect.x(), maxW), corner(rect.y(), maxH), side(rect.width(), maxW), side(rect.height(), maxH));
 }
 
 void DrawTextPath(QImage& target, const TextFillContext& fill, const QString& text, int align,

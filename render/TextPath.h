@@ -25,6 +25,10 @@ struct TextFillContext {
 };
 TextFillContext TextFillFor(const AppModel& model, int picSourceWidth, int picSourceHeight);
 
+// A text rectangle (stored in a file, so any size) held to an area of the given size: each side
+// 0 to the area's extent, the corner within one extent beyond either edge; not finite gives 0.
+QRectF ClampTextRect(const QRectF& rect, QSize area);
+
 // Fill patterns (TextFillPattern): 0 solid colour1, 2 rainbow texture, 4 to 18 two-colour
 // gradients (4/6/8/10 horizontal, vertical, forward and backward diagonal over the rectangle;
 // 12/14/16/18 the same over its half, mirrored beyond), odd values and values above 18 no fill.

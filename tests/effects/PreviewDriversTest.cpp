@@ -4,9 +4,12 @@
 
 #include "effects/EffectPreviewDrivers.h"
 #include "effects/TransitionTable.h"
+#include "project/ProjectFiles.h"
 #include "project/model/ModelDefaults.h"
 
 #include <QTemporaryDir>
+#include <limits>
+#include <utility>
 
 using namespace fxtest;
 
@@ -381,6 +384,43 @@ const LyricCase LyricCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Styles, LyricStyles, ::testing::ValuesIn(LyricCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A project file may hold any Long as the lyric rectangle: the wipe covers the preview's columns
+// at most and keeps its pace of the (held) width a second.
+TEST_F(LyricWipe, HugeRectangleFromAProjectFileIsHeldToThePreview)
+{
+    struct Case {
+        const char* name;
+        int32_t x, y, w, h;
+        size_t columns;
+    };
+    constexpr int32_t Max = std::numeric_limits<int32_t>::max();
+    constexpr int32_t Min = std::numeric_limits<int32_t>::min();
+    model.Editor.IsSettingsOnlyLoad = false; // a project, lists and all
+    for (const Case c : {Case{"widest", 51, 576, Max, 96, 61}, Case{"from_far_left", Min, 576, Max, Max, 1},
+                         Case{"far_below", 51, Max, Max, Max, 0}, Case{"far_right", Max, 0, Max, 96, 0}}) {
+        SCOPED_TRACE(c.name);
+        StoreProjectToBag(model);
+        for (const auto& [key, value] : {std::pair{"LyricPosX", c.x}, std::pair{"LyricPosY", c.y},
+                                         std::pair{"LyricPosW", c.w}, std::pair{"LyricPosH", c.h}}) {
+            platform::PropertySet bag;
+            for (const auto& e : model.PropBag.Entries())
+                bag.Write(e.key, e.key == key ? platform::PropValue(value) : e.value);
+            model.PropBag = bag;
+        }
+        ASSERT_TRUE(LoadProjectFromBag(model));
+        ASSERT_EQ(model.Rects.LyricPosW, c.w);
+        model.Editor.CurrentPhoto = 1;
+        host.copies.clear();
+        const int64_t start = clock.NowMs();
+        drivers.ListLyricStyle_Click(c.name == std::string("far_below") ? 3 : 2);
+        EXPECT_EQ(host.copies.size(), c.columns * (c.name == std::string("far_below") ? 2 : 1));
+        for (const QRect& r : host.copies)
+            EXPECT_TRUE(QRect(0, 0, W(), H()).contains(r)) << r.x() << "," << r.y() << " " << r.height();
+        EXPECT_LE(clock.NowMs() - start, c.name == std::string("far_below") ? 2000 : 1000);
+        EXPECT_FALSE(model.Editor.IsBusy);
+    }
+}
 
 TEST_F(LyricWipe, SecondLineRunsOneRowLower)
 {
