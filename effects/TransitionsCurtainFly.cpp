@@ -43,10 +43,16 @@ int FallingCurtainLastY(int height, int stepY)
     }
 }
 
-float StripSqueeze(int width, int phase)
+int StripSqueeze(int width, int phase)
 {
-    const int n = phase <= 15 ? phase + 1 : 32 - phase;
-    return std::min(static_cast<float>(Round(n * width / 128.0)), width / 8.0f);
+    // The squeeze is held in whole pixels: every frame's step is rounded on its own.
+    const double step = width / 128.0;
+    int q = 0;
+    for (int e = 0; e <= phase && e <= 15; ++e)
+        q = Round(q + step);
+    for (int e = 17; e <= phase && e <= 32; ++e)
+        q = Round(q - step);
+    return q;
 }
 
 } // namespace transframe
@@ -187,7 +193,8 @@ void TransRollCurtainStrips(AppModel& model, int variant)
                 if ((e >= 0 && e <= 15) || (e >= 17 && e <= 32)) {
                     const d3d::RECT strip{l, 0, r, Height(model)};
                     Clear(model, 0, &strip);
-                    const float q = std::min(StripSqueeze(w, e), width);
+                    // Below 128 px the steps round up to a pixel each and would pass the strip.
+                    const auto q = static_cast<float>(std::clamp(StripSqueeze(w, e), 0, r - l));
                     Picture(model, e <= 15 ? 1 : 2, fl + q / 2, 0, width - q, h, fl, 0, width, h);
                     basDirect3D::DrawFrameOverlay(model, fl, 0, width, h);
                 } else if (e == 33) {

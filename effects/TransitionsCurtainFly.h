@@ -31,8 +31,9 @@ private:
 // still inside the picture (short pictures).
 int FallingCurtainLastY(int height, int stepY);
 
-// The strip curtain's squeeze in a strip's phase (0 to 15 closing, 17 to 32 opening): round(n W /
-// 128) for the n-th step, n = phase + 1 while closing and 32 - phase while opening, at most W / 8.
-float StripSqueeze(int width, int phase);
+// The strip curtain's squeeze after a strip's phase (0 to 15 closing, 17 to 32 opening): from 0,
+// q = round(q + W / 128) each closing frame, then q = round(q - W / 128) each opening frame. Not
+// capped: below 128 px wide it passes the strip's width, which the drawing holds it to.
+int StripSqueeze(int width, int phase);
 
 } // namespace transframe

@@ -15,24 +15,67 @@ using transframe::StripSqueeze;
 
 // ---- strip curtain squeeze ----
 
-TEST(StripSqueeze, ClosesToASliverAndOpensAgainWithoutPassingTheStrip)
+// The squeeze grows by W / 128 a frame, rounded at every step (halves to even), and shrinks the
+// same way: below 128 px a step rounds to a whole pixel, at 560 and 672 px to 4 and 5 (not 4.375
+// and 5.25), at 512 px it is 4 exactly.
+struct SqueezeCase {
+    int width;
+    int step;       // pixels a frame
+    int stripWidth; // of strip 1 (from 0 to the next rounded left edge)
+};
+
+class StripSqueezeRule : public ::testing::TestWithParam<SqueezeCase> {};
+
+TEST_P(StripSqueezeRule, GrowsAndShrinksByTheRoundedStepEachFrame)
 {
-    for (int w : {8, 40, 64, 65, 96, 101, 127, 128, 700, 1024, 1920}) {
-        SCOPED_TRACE(w);
-        float before = 0;
-        for (int e = 0; e <= 15; ++e) {
-            const float q = StripSqueeze(w, e);
-            EXPECT_GE(q, before) << "phase " << e;
-            EXPECT_LE(q, w / 8.0f) << "phase " << e; // a strip never turns inside out
-            EXPECT_EQ(StripSqueeze(w, 31 - e), q) << "opening retraces closing at phase " << e;
-            before = q;
-        }
-        EXPECT_NEAR(StripSqueeze(w, 15), w / 8.0f, 0.5f) << "the sliver";
-        EXPECT_EQ(StripSqueeze(w, 32), 0) << "open again";
+    const SqueezeCase c = GetParam();
+    for (int e = 0; e <= 15; ++e)
+        EXPECT_EQ(StripSqueeze(c.width, e), (e + 1) * c.step) << "closing phase " << e;
+    for (int e = 17; e <= 32; ++e)
+        EXPECT_EQ(StripSqueeze(c.width, e), (32 - e) * c.step) << "opening phase " << e;
+}
+
+std::string SqueezeName(const ::testing::TestParamInfo<SqueezeCase>& info)
+{
+    return "w" + std::to_string(info.param.width);
+}
+
+// Strip 1 in every frame of its turn: its black columns are the squeeze, held to the strip.
+class StripSqueezeFrames : public PiecePlay, public ::testing::WithParamInterface<SqueezeCase> {
+protected:
+    StripSqueezeFrames() : PiecePlay(QSize(GetParam().width, 4)) {}
+};
+
+TEST_P(StripSqueezeFrames, StripOneShowsTheSqueezeOfEachFrame)
+{
+    const SqueezeCase c = GetParam();
+    Play({"", 22, 0, 0});
+    ASSERT_EQ(Frames().size(), 82u); // the still, then frames 1 to 81
+    for (int e = 0; e <= 32; ++e) {
+        if (e == 16)
+            continue;
+        const QImage& f = Frames()[static_cast<size_t>(6 + e)];
+        const int squeeze = std::clamp(e <= 15 ? (e + 1) * c.step : (32 - e) * c.step, 0, c.stripWidth);
+        int black = 0;
+        for (int x = 0; x < c.stripWidth; ++x)
+            black += (f.pixel(x, 1) & 0xFFFFFF) == 0 ? 1 : 0;
+        // An odd squeeze puts the strip's edges on half pixels: one column may be half covered.
+        EXPECT_NEAR(black, squeeze, squeeze % 2) << "phase " << e;
     }
-    // At widths of a multiple of 128 px the steps are the strip's sixteenths exactly.
-    EXPECT_EQ(StripSqueeze(1024, 0), 8);
-    EXPECT_EQ(StripSqueeze(1024, 7), 64);
+}
+
+const auto SqueezeCases = ::testing::Values(SqueezeCase{96, 1, 12}, SqueezeCase{101, 1, 13}, SqueezeCase{560, 4, 70},
+                                            SqueezeCase{672, 5, 84}, SqueezeCase{512, 4, 64});
+INSTANTIATE_TEST_SUITE_P(Widths, StripSqueezeRule, SqueezeCases, SqueezeName);
+INSTANTIATE_TEST_SUITE_P(Widths, StripSqueezeFrames, SqueezeCases, SqueezeName);
+
+TEST(StripSqueeze, LeavesASliverWhereTheStepsFallShortOfTheStrip)
+{
+    EXPECT_EQ(560 / 8 - StripSqueeze(560, 15), 6);
+    EXPECT_EQ(672 / 8 - StripSqueeze(672, 15), 4);
+    EXPECT_EQ(StripSqueeze(512, 15), 512 / 8);
+    // A step of half a pixel rounds to the even 0 every time.
+    EXPECT_EQ(StripSqueeze(64, 15), 0);
 }
 
 // ---- falling curtain ----

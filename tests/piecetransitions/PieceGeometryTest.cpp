@@ -211,7 +211,9 @@ TEST_P(TwoWayGeometry, StripCurtainTurnsStripsOneAfterAnother)
             EXPECT_EQ(f.pixel(right(i) - 1, y) & 0xFFFFFF, 0u) << "strip " << i << " squeezed from its right edge";
             const QRgb centre = f.pixel((left(i) + right(i)) / 2, y);
             EXPECT_EQ(qBlue(centre), i == 4 ? 255 : 0) << "strip " << i;
-            EXPECT_NEAR(qRed(centre), (left(i) + right(i)) / 2, 2) << "strip " << i;
+            // The squeezed strip shows its own columns (at 96 px it is a sliver of 1 px here).
+            EXPECT_GE(qRed(centre), left(i)) << "strip " << i;
+            EXPECT_LT(qRed(centre), right(i)) << "strip " << i;
         }
     }
 }
