@@ -25,6 +25,9 @@ void DrawRoundRect(QPainter& painter, int corner, int left, int top, int right, 
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
+    // The path's whole coordinates are pixel centres (where a 1-pixel pen covers one full pixel);
+    // Qt puts them on pixel edges.
+    painter.translate(0.5, 0.5);
     const QPainterPath path = RoundRectPath(corner, left, top, right, bottom);
     painter.fillPath(path, QColor::fromRgba(fillColour));
     QPen pen(QColor::fromRgba(penColour));
