@@ -1,5 +1,6 @@
 #include "project/Builder.h"
 
+#include "platform/FileReplace.h"
 #include "platform/MessagePump.h"
 #include "platform/PathRoutines.h"
 #include "platform/Prompter.h"
@@ -16,6 +17,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <new>
+#include <optional>
+#include <sys/stat.h>
 
 QString FileSizeInMegabytes(int64_t bytes)
 {
@@ -53,33 +56,48 @@ bool RemoveIfThere(const QString& path)
     return !QFileInfo::exists(path) || QFile::remove(path);
 }
 
-// Like QFile::copy (a new file only, the source's permissions, nothing left on failure) without
-// its sync to the disk: on ext4 that sync also writes out the previous build's output still
-// being written back, which kept the window waiting up to ~70 ms, for files the build writes
-// on into without a sync anyway.
-bool CopyToNewFile(const QString& from, const QString& to)
+enum class CopyResult { Copied, SourceUnreadable, WriteFailed };
+
+// Copies a whole file into target (open for writing, empty) with the source's permissions.
+// Without QFile::copy's sync to the disk: on ext4 that sync also writes out the previous build's
+// output still being written back, which kept the window waiting up to ~70 ms.
+CopyResult CopyInto(const QString& from, QFile& target)
 {
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = source.readAll();
+    if (!QFileInfo(from).isFile() || !source.open(QIODevice::ReadOnly))
+        return CopyResult::SourceUnreadable;
+    const QByteArray bytes = source.read(source.size());
     if (bytes.size() != source.size())
-        return false;
-    QFile target(to);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    const bool ok = target.write(bytes) == bytes.size() && target.flush() && target.setPermissions(source.permissions());
-    target.close();
-    if (ok && target.error() == QFileDevice::NoError)
-        return true;
-    target.remove();
-    return false;
+        return CopyResult::SourceUnreadable;
+    struct stat st = {};
+    const bool ok = target.write(bytes) == bytes.size() && target.flush() && ::fstat(source.handle(), &st) == 0 &&
+                    ::fchmod(target.handle(), st.st_mode & 07777) == 0;
+    return ok ? CopyResult::Copied : CopyResult::WriteFailed;
 }
 
-bool CopyPlayer(const QString& appDir, const QString& to)
+// The same into a new file at to; nothing is left there on failure.
+CopyResult CopyToNewFile(const QString& from, const QString& to)
 {
-    return RemoveIfThere(to) && CopyToNewFile(appDir + QStringLiteral("Kovex.bfq"), to) &&
-           basPubicSubs::ScrambleFileHead(to, BuildConfig::DefaultScramblePassword);
+    QFile target(to);
+    if (!QFileInfo(from).isFile())
+        return CopyResult::SourceUnreadable;
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return CopyResult::WriteFailed;
+    const CopyResult copied = CopyInto(from, target);
+    target.close();
+    if (copied == CopyResult::Copied && target.error() == QFileDevice::NoError)
+        return copied;
+    target.remove();
+    return copied == CopyResult::Copied ? CopyResult::WriteFailed : copied;
+}
+
+// After the player was copied to path: its head unscrambled.
+CopyResult Unscrambled(CopyResult copied, const QString& path)
+{
+    if (copied != CopyResult::Copied)
+        return copied;
+    return basPubicSubs::ScrambleFileHead(path, BuildConfig::DefaultScramblePassword) ? CopyResult::Copied
+                                                                                      : CopyResult::WriteFailed;
 }
 
 bool AnyTransitionChosen(const ProjectSettings& settings)
@@ -169,24 +187,35 @@ BuildResult PreviewScreenSaver(AppModel& model, platform::Prompter& prompter, Bu
     QDir().mkpath(tempFolder);
 
     QString target;
-    bool targetWritten = false; // only a file this build made is deleted on failure
-    auto failure = [&] {
-        if (targetWritten && QFileInfo::exists(target))
-            QFile::remove(target);
+    // The new file is made beside the target and replaces it only once it is whole.
+    std::optional<platform::FileReplacement> replacement;
+    // A file that could not be written is named to the user; a player that cannot be read is not.
+    auto failure = [&](CopyResult why = CopyResult::WriteFailed) {
+        replacement.reset();
         RemoveIfThere(workCopy);
         RemoveIfThere(backupCopy);
         model.PropBag = platform::PropertySet();
+        if (why == CopyResult::WriteFailed)
+            prompter.Message(builder::WriteFailedText(target), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
+                             QString());
         result.Outcome = BuildOutcome::Failed;
         result.Target = target;
         return result;
+    };
+    auto startReplacement = [&] {
+        replacement.emplace(target);
+        return replacement->Create();
     };
 
     try {
         if (preview) {
             target = tempFolder + QStringLiteral("~tmpview.scr");
-            targetWritten = true;
-            if (!CopyPlayer(appDir, target))
+            if (!startReplacement())
                 return failure();
+            const CopyResult copied = Unscrambled(CopyInto(appDir + QStringLiteral("Kovex.bfq"), replacement->File()),
+                                                  replacement->NewPath());
+            if (copied != CopyResult::Copied)
+                return failure(copied);
         } else {
             platform::FileDialogRequest request;
             request.title = QStringLiteral("选择保存屏幕保护的位置");
@@ -214,14 +243,18 @@ BuildResult PreviewScreenSaver(AppModel& model, platform::Prompter& prompter, Bu
                 result.Outcome = BuildOutcome::NotReplaced;
                 return result;
             }
-            if (!CopyPlayer(appDir, workCopy))
+            if (!RemoveIfThere(workCopy))
                 return failure();
+            const CopyResult copied =
+                Unscrambled(CopyToNewFile(appDir + QStringLiteral("Kovex.bfq"), workCopy), workCopy);
+            if (copied != CopyResult::Copied)
+                return failure(copied);
             platform::PumpMessages();
             if (!RemoveIfThere(backupCopy))
                 return failure();
             const QString icon = tempFolder + QStringLiteral("icofinal.ico");
             if (model.Editor.UseCustomIcon && QFileInfo::exists(icon)) {
-                if (!CopyToNewFile(workCopy, backupCopy))
+                if (CopyToNewFile(workCopy, backupCopy) != CopyResult::Copied)
                     return failure();
                 if (basReplaceIcon::ReplaceExeIcon(icon, workCopy)) {
                     QFile::remove(backupCopy);
@@ -232,8 +265,7 @@ BuildResult PreviewScreenSaver(AppModel& model, platform::Prompter& prompter, Bu
                                      QString());
                 }
             }
-            targetWritten = true;
-            if (!CopyToNewFile(workCopy, target))
+            if (!startReplacement() || CopyInto(workCopy, replacement->File()) != CopyResult::Copied)
                 return failure();
             QFile::remove(workCopy);
         }
@@ -241,8 +273,11 @@ BuildResult PreviewScreenSaver(AppModel& model, platform::Prompter& prompter, Bu
         platform::PumpMessages();
         if (!AnyTransitionChosen(settings))
             settings.EnableTransition = false;
-        if (!StoreBuildSettings(model, preview) || !AppendPackedResources(model, target, QString(), &host))
+        if (!StoreBuildSettings(model, preview))
+            return failure(CopyResult::SourceUnreadable); // the library is gone
+        if (!AppendPackedResources(model, replacement->NewPath(), QString(), &host) || !replacement->Commit())
             return failure();
+        replacement.reset();
     } catch (const std::bad_alloc&) {
         return failure();
     }

@@ -57,7 +57,7 @@ enum class BuildOutcome {
     LibraryBroken,  // the CRC of d3dx9_42.dll differs; the message was shown
     Cancelled,      // the save dialog was cancelled
     NotReplaced,    // the existing target may not or could not be replaced
-    Failed,         // a copy or write failed; nothing is left at the target
+    Failed,         // a copy or write failed; a file already at the target is kept as it was
     Previewed,      // the preview file was written and opened
     NotStarted,     // the preview file was written, the desktop could not start it; the user was told
     Built,          // the target was written and the finish summary shown
@@ -92,8 +92,9 @@ bool PreparePictureForPacking(QByteArray& buffer, const QString& path, QString& 
 // FrmMain.TotalSongSeconds: the songs' total time in whole seconds.
 int32_t TotalSongSeconds(const AppModel& model);
 
-// FrmMain.ConfirmReplaceFile: true when the path may be written; asks before deleting a file
-// that exists, and tells when it could not be deleted. A read-only file counts as undeletable.
+// FrmMain.ConfirmReplaceFile: true when the path may be written; asks before replacing a file
+// that exists, and tells when it cannot be replaced (read-only, in use, or in a folder that does
+// not let it be). Nothing is deleted: the writer replaces the file once the new one is whole.
 bool ConfirmReplaceFile(const QString& path, platform::Prompter& prompter);
 
 namespace builder {
@@ -104,6 +105,7 @@ QString PlayerFilesMissingText(const QStringList& missingPaths, const QString& a
 QString PreviewNotStartedText(const QString& previewPath);
 QString ReplaceQuestionText(const QString& fileName);
 QString CannotReplaceText(const QString& fileName);
+QString WriteFailedText(const QString& path); // the screensaver file could not be written there
 QString IconFailedText();
 // The file name the save dialog proposes for a screensaver of this name: "/" and NUL, which a
 // file name cannot hold, become "_", and a name of dots only is not taken for a folder.

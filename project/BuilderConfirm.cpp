@@ -1,12 +1,15 @@
 #include "project/Builder.h"
 
+#include "platform/FileReplace.h"
 #include "platform/MessagePump.h"
 #include "platform/PathRoutines.h"
 #include "platform/Prompter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace builder {
 
@@ -36,6 +39,12 @@ QString ReplaceQuestionText(const QString& fileName)
 QString CannotReplaceText(const QString& fileName)
 {
     return QStringLiteral("无法替换 '") + fileName + QStringLiteral("'，文件可能正在使用中");
+}
+
+QString WriteFailedText(const QString& path)
+{
+    return QStringLiteral("无法写入屏幕保护程序：") + QChar(13) + QDir::toNativeSeparators(path) + QChar(13) +
+           QStringLiteral("请检查磁盘空间和写入权限。");
 }
 
 QString IconFailedText()
@@ -81,6 +90,16 @@ bool FileIsThere(const QString& path)
     return info.exists() && !info.isDir();
 }
 
+// A replacement renames a new file over the old one: the file must not be read-only or in use,
+// and its folder must let the name be replaced.
+bool CanReplace(const QString& path)
+{
+    const platform::FileReplacement replacement(path);
+    const QString& target = replacement.Target();
+    return !IsReadOnly(target) && !IsLocked(target) &&
+           ::access(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), W_OK | X_OK) == 0;
+}
+
 } // namespace
 
 bool ConfirmReplaceFile(const QString& path, platform::Prompter& prompter)
@@ -91,10 +110,9 @@ bool ConfirmReplaceFile(const QString& path, platform::Prompter& prompter)
     if (prompter.Message(builder::ReplaceQuestionText(name), platform::MsgButtons::YesNo, platform::MsgIcon::Exclamation,
                          QString()) != platform::MsgResult::Yes)
         return false;
-    if (!IsReadOnly(path) && !IsLocked(path))
-        QFile::remove(path);
+    // The old file stays until its replacement is whole; here it is only checked.
     platform::PumpMessages();
-    if (FileIsThere(path)) {
+    if (FileIsThere(path) && !CanReplace(path)) {
         prompter.Message(builder::CannotReplaceText(name), platform::MsgButtons::Ok, platform::MsgIcon::Information,
                          QString());
         return false;

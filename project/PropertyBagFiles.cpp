@@ -2,19 +2,15 @@
 
 #include "platform/ByteReader.h"
 #include "platform/FileBytes.h"
+#include "platform/FileReplace.h"
 #include "project/model/AppModel.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
-#include <cerrno>
 #include <exception>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 namespace basPropertyBag {
@@ -29,64 +25,12 @@ bool HasMarkerAt(const QByteArray& bytes, qsizetype at)
     return bytes.size() >= at + 2 && uint8_t(bytes[at]) == Marker0 && uint8_t(bytes[at + 1]) == Marker1;
 }
 
-// The folder's entry for the new name is made durable too, so that a crash after the rename
-// cannot bring back the old file.
-void SyncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Creates a new, unused file beside the target; the umask applies as to any new file.
-int CreateSibling(const QString& folder, const QString& name, QString& tempPath)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = folder + "/." + name + "." + QString::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        const int fd = ::open(QFile::encodeName(tempPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
 // Writes image to a new file beside target and renames it over target once complete.
 bool ReplaceFileWith(const QString& path, const QByteArray& image)
 {
-    if (path.isEmpty())
-        return false;
-    QFileInfo info(path);
-    if (info.isSymLink())
-        info = QFileInfo(info.symLinkTarget()); // replace the file the link names, keep the link
-    if (info.isDir())
-        return false;
-    const QString target = info.absoluteFilePath();
-    const QString folder = info.absolutePath();
-
-    QString tempPath;
-    const int fd = CreateSibling(folder, info.fileName(), tempPath);
-    if (fd < 0)
-        return false;
-    QFile temp;
-    if (!temp.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        ::unlink(QFile::encodeName(tempPath).constData());
-        return false;
-    }
-    struct stat st = {};
-    if (::stat(QFile::encodeName(target).constData(), &st) == 0)
-        ::fchmod(fd, st.st_mode & 07777); // the new file keeps the old one's permissions
-    const bool complete = basPubicSubs::WriteFileBytes(image, QString(), 0, &temp) && ::fsync(fd) == 0;
-    temp.close();
-    if (!complete ||
-        ::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(target).constData()) != 0) {
-        ::unlink(QFile::encodeName(tempPath).constData());
-        return false;
-    }
-    SyncFolder(folder);
-    return true;
+    platform::FileReplacement replacement(path);
+    return replacement.Create() && basPubicSubs::WriteFileBytes(image, QString(), 0, &replacement.File()) &&
+           replacement.Commit();
 }
 
 std::optional<uint32_t> LengthField(const QByteArray& header)

@@ -1,5 +1,9 @@
 #include "BuilderFixture.h"
 #include "platform/FileBytes.h"
+#include "platform/FileReplace.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <fcntl.h>
 
@@ -35,7 +39,7 @@ struct ConfirmCase {
     std::vector<MsgResult> answers;
     bool result;
     int messages;       // questions and notes shown
-    bool fileRemains;
+    bool fileRemains; // the question deletes nothing: the writer replaces the file later
 };
 
 class ConfirmReplace : public ::testing::TestWithParam<ConfirmCase> {};
@@ -71,13 +75,16 @@ TEST_P(ConfirmReplace, AsksBeforeReplacingAndTellsWhenItCannot)
         EXPECT_EQ(prompter.messages[1].buttons, platform::MsgButtons::Ok);
     }
     EXPECT_EQ(QFile::exists(path), c.fileRemains);
+    if (c.fileRemains) {
+        EXPECT_EQ(ReadAll(path), "old") << "the answer replaces nothing yet";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Builder, ConfirmReplace,
     ::testing::Values(ConfirmCase{"no_file", Existing::None, {}, true, 0, false},
                       ConfirmCase{"answer_no", Existing::Plain, {MsgResult::No}, false, 1, true},
-                      ConfirmCase{"answer_yes", Existing::Plain, {MsgResult::Yes}, true, 1, false},
+                      ConfirmCase{"answer_yes", Existing::Plain, {MsgResult::Yes}, true, 1, true},
                       ConfirmCase{"read_only", Existing::ReadOnly, {MsgResult::Yes, MsgResult::Ok}, false, 2, true},
                       ConfirmCase{"in_use", Existing::InUse, {MsgResult::Yes, MsgResult::Ok}, false, 2, true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -130,8 +137,8 @@ TEST_F(BuilderTest, ExistingTargetReplacedOnYes)
     EXPECT_EQ(f.bytes.left(f.S), player);
 }
 
-// Failures after the work began: whatever was written at the target is gone, PropBag is renewed,
-// the busy flag lowered, and the user is not told.
+// Failures after the work began: nothing is left at the target, PropBag is renewed, the busy flag
+// lowered, and the user is told when the file could not be written.
 struct FailCase {
     const char* name;
     bool preview;
@@ -156,9 +163,13 @@ TEST_P(BuilderFailure, LeavesNoPartialTarget)
     EXPECT_TRUE(model.PropBag.IsEmpty());
     EXPECT_FALSE(model.Editor.IsBusy);
     EXPECT_TRUE(model.Editor.IsPreviewMode);
-    EXPECT_TRUE(prompter.messages.empty());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, builder::WriteFailedText(c.preview ? PreviewPath() : target));
+    EXPECT_EQ(prompter.messages[0].icon, platform::MsgIcon::Exclamation);
     EXPECT_TRUE(prompter.opened.isEmpty());
     EXPECT_TRUE(host.finishes.empty());
+    EXPECT_EQ(QDir(QFileInfo(c.preview ? PreviewPath() : target).path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Builder, BuilderFailure,
@@ -166,6 +177,68 @@ INSTANTIATE_TEST_SUITE_P(Builder, BuilderFailure,
                                            FailCase{"library_write_fails", false, 2},
                                            FailCase{"settings_write_fails", false, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Replacing a screensaver, on either road: whichever step of writing the new file fails, the old
+// file is there byte for byte, no new file is left beside it, and the failure is told.
+class BuilderReplaceFailure : public BuilderTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BuilderReplaceFailure, KeepsTheOldFileWhole)
+{
+    const bool preview = GetParam();
+    const QString target = preview ? PreviewPath() : appDir + "Output/old.scr";
+    const QByteArray old = QByteArray("an older screensaver ") + QByteArray(900000, 'z');
+    const auto build = [&] {
+        prompter.messages.clear();
+        prompter.answers = {MsgResult::Yes};
+        return preview ? Preview() : Build(target);
+    };
+    int writes = 0;
+    basPubicSubs::SetFileTransferHook([&](basPubicSubs::FileTransfer kind, int64_t, int64_t) {
+        writes += kind == basPubicSubs::FileTransfer::Write;
+        return true;
+    });
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+    ASSERT_TRUE(WriteAll(target, old));
+    ASSERT_NE(build().Outcome, BuildOutcome::Failed);
+    const int goodWrites = writes;
+    ASSERT_GE(goodWrites, 3);
+    host.finishes.clear();
+    prompter.opened.clear();
+
+    struct Step {
+        std::optional<platform::ReplaceStep> step;
+        int write; // the n-th chunked write fails
+    };
+    std::vector<Step> steps = {{platform::ReplaceStep::Create, 0}, {platform::ReplaceStep::Sync, 0},
+                               {platform::ReplaceStep::Rename, 0}};
+    for (int n = 1; n <= goodWrites; ++n)
+        steps.push_back({std::nullopt, n});
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << (s.step ? int(*s.step) : -1) << ", write " << s.write);
+        ASSERT_TRUE(WriteAll(target, old));
+        writes = 0;
+        basPubicSubs::SetFileTransferHook([&](basPubicSubs::FileTransfer kind, int64_t, int64_t) {
+            return kind != basPubicSubs::FileTransfer::Write || ++writes != s.write;
+        });
+        platform::SetReplaceStepHook([&](platform::ReplaceStep step) { return step != s.step; });
+        const BuildResult r = build();
+        platform::SetReplaceStepHook({});
+        basPubicSubs::SetFileTransferHook({});
+        EXPECT_EQ(r.Outcome, BuildOutcome::Failed);
+        EXPECT_EQ(ReadAll(target), old);
+        EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QFileInfo(target).fileName()});
+        ASSERT_FALSE(prompter.messages.empty());
+        EXPECT_EQ(prompter.messages.back().text, builder::WriteFailedText(target));
+        EXPECT_FALSE(model.Editor.IsBusy);
+        EXPECT_TRUE(model.PropBag.IsEmpty());
+        EXPECT_TRUE(prompter.opened.isEmpty());
+        EXPECT_TRUE(host.finishes.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builder, BuilderReplaceFailure, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "preview" : "build"); });
 
 TEST_F(BuilderTest, PackageShorterThanItsIndexFailsThePreview)
 {

@@ -3,11 +3,13 @@
 #include "ProjectTestSupport.h"
 
 #include "platform/FileBytes.h"
+#include "platform/FileReplace.h"
 #include "project/AutoSave.h"
 #include "project/ProjectFiles.h"
 #include "project/PropertyBagFiles.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -24,7 +26,11 @@ protected:
         WriteFile(dir.filePath("1.jpg"), "jpg");
         WriteFile(dir.filePath("2.jpg"), "jpg");
     }
-    void TearDown() override { basPubicSubs::SetFileTransferHook({}); }
+    void TearDown() override
+    {
+        basPubicSubs::SetFileTransferHook({});
+        platform::SetReplaceStepHook({});
+    }
 
     QString SaveAs(const QString& name)
     {
@@ -167,6 +173,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveFailures,
                                            SaveFailureCase{"first_save_no_folder", false, false},
                                            SaveFailureCase{"save_as_no_folder", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// "Save as" over an existing project, the question answered Yes: whichever step of writing the new
+// file fails, the old one is there byte for byte with nothing beside it, and the user is told.
+TEST_F(ProjectDialogs, SaveAsOverAnExistingFileKeepsItWholeWhicheverStepFails)
+{
+    for (int i = 3; i <= 4000; ++i) // written in several chunks
+        AddPhoto(m, dir.filePath(QString("%1.jpg").arg(i)), QString("说明文字 %1 ").repeated(8).arg(i), "标题");
+    QDir(dir.path()).mkdir("saves");
+    const QString target = dir.filePath("saves/holiday.kvx");
+    const QByteArray old = QByteArray("the old project ") + QByteArray(70000, 'o');
+    host.asksToReplace = &prompter;
+    struct Row {
+        const char* name;
+        std::optional<platform::ReplaceStep> step;
+        int write; // the n-th chunked write fails
+    };
+    const Row rows[] = {{"create", platform::ReplaceStep::Create, 0},
+                        {"first write", std::nullopt, 1},
+                        {"second write", std::nullopt, 2},
+                        {"sync", platform::ReplaceStep::Sync, 0},
+                        {"rename", platform::ReplaceStep::Rename, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        WriteFile(target, old);
+        m.Editor.CurrentProjectFile.clear();
+        prompter.messages.clear();
+        prompter.answers = {MsgResult::Yes};
+        prompter.files = {target};
+        int writes = 0;
+        basPubicSubs::SetFileTransferHook([&](basPubicSubs::FileTransfer kind, int64_t, int64_t) {
+            return kind != basPubicSubs::FileTransfer::Write || ++writes != r.write;
+        });
+        platform::SetReplaceStepHook([&](platform::ReplaceStep step) { return step != r.step; });
+        SaveProject(m, prompter, host);
+        platform::SetReplaceStepHook({});
+        basPubicSubs::SetFileTransferHook({});
+        EXPECT_EQ(ReadFile(target), old);
+        EXPECT_EQ(QDir(dir.filePath("saves")).entryList(QDir::Files | QDir::Hidden), QStringList{"holiday.kvx"});
+        ASSERT_EQ(prompter.messages.size(), 2);
+        EXPECT_EQ(prompter.messages[0].text, builder::ReplaceQuestionText("holiday.kvx"));
+        EXPECT_EQ(prompter.messages[1].text, projectfiles::SaveFailedText(target));
+        EXPECT_EQ(m.Editor.CurrentProjectFile, "");
+    }
+    prompter.messages.clear();
+    prompter.answers = {MsgResult::Yes};
+    prompter.files = {target};
+    SaveProject(m, prompter, host);
+    EXPECT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(m.Editor.CurrentProjectFile, target);
+    AppModel back;
+    back.Editor.IsSettingsOnlyLoad = false;
+    ASSERT_TRUE(basPropertyBag::LoadBagFromFile(back, target));
+    ASSERT_TRUE(LoadProjectFromBag(back));
+    EXPECT_EQ(back.Photos.NowI, 4000);
+}
 
 TEST_F(ProjectDialogs, OpenTellsWhenTheCurrentProjectCannotBeSavedFirst)
 {

@@ -4,6 +4,7 @@
 #include "TestPrinters.h"
 
 #include "platform/Prompter.h"
+#include "project/Builder.h"
 #include "project/ProjectFilesHost.h"
 #include "project/model/AppModel.h"
 #include "project/model/ModelDefaults.h"
@@ -68,6 +69,7 @@ public:
     QStringList calls;
     bool twoPhotos = true;
     bool mayReplace = true;
+    platform::Prompter* asksToReplace = nullptr; // set: the window's own replace question
     bool framePng = true;
     bool clearKeepsProjectFile = false; // as a window whose ClearPhotos leaves CurrentProjectFile
     SettingsControlValues shown;
@@ -77,10 +79,10 @@ public:
         calls << "RequireTwoPhotos";
         return twoPhotos && m_.Photos.NowI >= 2;
     }
-    bool ConfirmReplaceFile(const QString&) override
+    bool ConfirmReplaceFile(const QString& path) override
     {
         calls << "ConfirmReplaceFile";
-        return mayReplace;
+        return asksToReplace ? ::ConfirmReplaceFile(path, *asksToReplace) : mayReplace;
     }
     void ClearPhotos() override
     {
