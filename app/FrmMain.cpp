@@ -538,9 +538,10 @@ bool FrmMain::Form_QueryUnload()
         if (answer != platform::MsgResult::No)
             return false;
     }
-    // From here nothing keeps the window open: a file that cannot be written is given up.
+    // From here nothing keeps the window open: a file that cannot be written is reported and
+    // given up (the old file stays whole).
     if (!ed.CurrentProjectFile.isEmpty())
-        ResaveProject(model_, true);
+        ResaveProject(model_, *prompter_, true);
     // No events are pumped here: a tick or a click in between would see a window half closed.
     SaveSettingsFile(model_);
     return true;

@@ -221,7 +221,7 @@ void FrmMain::SaveProjectCommand(bool silentWhenOpen)
     QDir().mkpath(model_.Env.AppDir + QStringLiteral("Project"));
     OperationScope scope(operationDepth_);
     if (silentWhenOpen && !model_.Editor.CurrentProjectFile.isEmpty())
-        ResaveProject(model_, false);
+        ResaveProject(model_, *prompter_, false);
     else
         SaveProject(model_, *prompter_, *this);
 }
@@ -240,8 +240,9 @@ void FrmMain::NewProject()
         if (answer != platform::MsgResult::No)
             return;
     }
-    if (ed.CurrentProjectFile.size() > 7)
-        ResaveProject(model_, false);
+    // A project that could not be saved is not cleared away.
+    if (ed.CurrentProjectFile.size() > 7 && !ResaveProject(model_, *prompter_, false))
+        return;
     const bool wasSilent = ed.IsSilentClear;
     ed.IsSilentClear = true;
     ClearPhotos();

@@ -39,6 +39,9 @@ void OpenProject(AppModel& model, platform::Prompter& prompter, ProjectFilesHost
 // (and, with onlyIfExists, still exists). False when nothing was written; PropBag is empty
 // afterwards either way.
 bool ResaveProject(AppModel& model, bool onlyIfExists);
+// The same for a re-save the user asked for: a file that could not be written is reported, and
+// only then is the result false.
+bool ResaveProject(AppModel& model, platform::Prompter& prompter, bool onlyIfExists);
 
 // Stores the project and writes it to path (the old file stays whole when that fails).
 bool SaveProjectToFile(AppModel& model, const QString& path);

@@ -44,6 +44,16 @@ bool ResaveProject(AppModel& m, bool onlyIfExists)
     return SaveProjectToFile(m, path);
 }
 
+bool ResaveProject(AppModel& m, platform::Prompter& prompter, bool onlyIfExists)
+{
+    const QString path = m.Editor.CurrentProjectFile;
+    if (ResaveProject(m, onlyIfExists) || path.isEmpty() || (onlyIfExists && !QFileInfo(path).isFile()))
+        return true;
+    prompter.Message(projectfiles::SaveFailedText(path), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
+                     m.Env.ProductTitle);
+    return false;
+}
+
 void SaveProject(AppModel& m, platform::Prompter& prompter, ProjectFilesHost& host)
 {
     if (!host.RequireTwoPhotos())
@@ -86,9 +96,8 @@ void OpenProject(AppModel& m, platform::Prompter& prompter, ProjectFilesHost& ho
         if (answer != platform::MsgResult::No)
             return;
     }
-    if (m.Editor.CurrentProjectFile.size() > SetPathLength && !ResaveProject(m, false))
-        prompter.Message(projectfiles::SaveFailedText(m.Editor.CurrentProjectFile), platform::MsgButtons::Ok,
-                         platform::MsgIcon::Exclamation, m.Env.ProductTitle);
+    if (m.Editor.CurrentProjectFile.size() > SetPathLength)
+        ResaveProject(m, prompter, false);
 
     const QStringList chosen = prompter.OpenFiles(ProjectDialog(m, QStringLiteral("打开屏幕保护配置文件")));
     if (chosen.isEmpty() || chosen.first().isEmpty())

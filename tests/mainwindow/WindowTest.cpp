@@ -13,7 +13,9 @@
 #include "app/panels/PanelMusic.h"
 #include "app/panels/PanelPhotos.h"
 #include "effects/basDirect3D.h"
+#include "platform/FileReplace.h"
 #include "project/AutoSave.h"
+#include "project/ProjectFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -415,6 +417,50 @@ TEST_F(Window, ShortcutsRunTheirItems)
     Click(13);
     EXPECT_EQ(prompter_.saveDialogs, 2);
     EXPECT_TRUE(QFileInfo::exists(root_ + "Project/mine.kvx"));
+}
+
+// A re-save the user asked for that cannot be written says so and keeps the old file: tool
+// button 13, a new project (which then keeps the photos) and the close; the autosave stays silent.
+TEST_F(Window, AFailedResaveSaysSoAndKeepsTheOldFile)
+{
+    AddPhotos(*w_, 2);
+    const QString file = root_ + "Project/mine.kvx";
+    const QByteArray old = "the project as last saved";
+    {
+        QDir().mkpath(root_ + "Project");
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    const auto content = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QStringList told{projectfiles::SaveFailedText(file)};
+    M().Editor.CurrentProjectFile = file;
+    platform::SetReplaceStepHook([](platform::ReplaceStep step) { return step != platform::ReplaceStep::Rename; });
+
+    Click(13);
+    EXPECT_EQ(prompter_.messages, told);
+    EXPECT_EQ(prompter_.saveDialogs, 0);
+    EXPECT_EQ(content(), old);
+
+    prompter_.messages.clear();
+    for (int t = 0; t < 60; ++t)
+        w_->Timer1_Timer();
+    EXPECT_TRUE(prompter_.messages.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(AutoSaveFilePath(M())));
+
+    w_->Menu().Item("mnuNewProject")->trigger();
+    EXPECT_EQ(prompter_.messages, told);
+    EXPECT_EQ(M().Photos.NowI, 2);
+    EXPECT_EQ(M().Editor.CurrentProjectFile, file);
+
+    prompter_.messages.clear();
+    EXPECT_TRUE(w_->close());
+    platform::SetReplaceStepHook({});
+    EXPECT_EQ(prompter_.messages, told);
+    EXPECT_EQ(content(), old);
 }
 
 TEST_F(Window, TheAutosaveFileAppearsAfterSixtyTicksAndNotWhileBusy)
