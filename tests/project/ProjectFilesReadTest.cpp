@@ -413,6 +413,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const AppModel& m) { EXPECT_EQ(m.Photos.SlideDuration[1], 0.0f); }},
         RangeCase{"optional_single_inf", "SongDuration(1)", PropValue(Inf), true,
                   [](const AppModel& m) { EXPECT_EQ(m.Songs.SongDuration[1], 0.0f); }}, // measured again: gone
+        RangeCase{"optional_single_song_nan", "SongDuration(2)", PropValue(Nan), true,
+                  [](const AppModel& m) { EXPECT_EQ(m.Songs.SongDuration[2], 0.0f); }},
         RangeCase{"optional_single_1e30", "SlideDuration(1)", PropValue(1e30f), true,
                   [](const AppModel& m) { EXPECT_EQ(m.Photos.SlideDuration[1], 1e30f); }},
         // sizes and outlines: held to what the text-style dialog offers
