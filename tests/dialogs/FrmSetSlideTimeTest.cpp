@@ -132,6 +132,30 @@ TEST_F(SlideTime, SetRaisesShortTimesToTheFloor)
     EXPECT_EQ(d.Durations().Data(), (std::vector<float>{3.5f, 3.5f}));
 }
 
+// Times beyond every integer's milliseconds keep the box's rule: a single is kept, a number no
+// single holds becomes the main window's interval, one below the floor the floor.
+TEST_F(SlideTime, SetTakesTimesBeyondTheIntegerRangesByTheBoxRule)
+{
+    const struct {
+        QString typed;
+        const char* shown;
+        float stored;
+    } rows[] = {{QString(20, QLatin1Char('9')), "1E+20", 1e20f},
+                {QStringLiteral("9223372036854775808"), "9.223372E+18", 9.223372e18f},
+                {QStringLiteral("2147483648"), "2.147484E+09", 2147483648.0f},
+                {QString(40, QLatin1Char('9')), "10", 10.0f}};
+    Project({6.0f, 7.0f});
+    FrmSetSlideTime& d = Open();
+    Select({0});
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.typed.toStdString());
+        TypeTime(r.typed);
+        QTest::mouseClick(d.LblBtn[2], Qt::LeftButton);
+        EXPECT_EQ(d.TxtTime->text(), QString::fromLatin1(r.shown));
+        EXPECT_FLOAT_EQ(d.Durations()[1], r.stored);
+    }
+}
+
 TEST_F(SlideTime, TimeBoxTakesDigitsAndPointAndIsCheckedWhenLeft)
 {
     Project({6.0f, 7.0f});
