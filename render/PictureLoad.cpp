@@ -2,6 +2,7 @@
 
 #include "render/ColorUtil.h"
 #include "render/ImageProbe.h"
+#include "render/JpegDecode.h"
 #include "render/PictureDraw.h"
 #include "render/PictureLoadTgaPcx.h"
 
@@ -42,6 +43,14 @@ CodecImage DecodeFromDevice(QIODevice& dev, const DecodeSizeFor& decodeSizeFor)
     const QByteArray format = CodecFormatOfContent(dev.peek(16));
     if (format.isEmpty())
         return out;
+    if (format == "jpeg") {
+        // Read no further than the bytes there were when decoding began.
+        const qint64 start = dev.pos();
+        if (std::optional<CodecImage> jpeg = DecodeJpeg(dev, dev.size() - start, decodeSizeFor))
+            return *std::move(jpeg);
+        if (!dev.seek(start))
+            return out;
+    }
     QImageReader reader(&dev, format);
     reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(false);

@@ -6,7 +6,7 @@ if [ "$(id -u)" != 0 ]; then SUDO=sudo; fi
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-image-formats-plugins qt6-translations-l10n libgl-dev
-  libavformat-dev libavcodec-dev libavutil-dev zlib1g-dev libdeflate-dev
+  libavformat-dev libavcodec-dev libavutil-dev zlib1g-dev libdeflate-dev libjpeg62-turbo-dev
   fonts-wqy-microhei
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )

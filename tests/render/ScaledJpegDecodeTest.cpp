@@ -1,12 +1,18 @@
 // Scaled JPEG decoding: which of the decoder's M/8 scales is taken on the way to a target size,
-// and that the picture comes out at the target size looking as a full decode scaled down would.
+// that the picture comes out at the target size looking as a full decode scaled down would, and
+// that our libjpeg decoding and row scaling give the pixels Qt's reader and scaling gave.
+#include "render/JpegDecode.h"
 #include "render/PictureLoad.h"
 
+#include "TestData.h"
 #include "TestPrinters.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -96,6 +102,175 @@ TEST(ScaledJpegDecode, ComesOutAtTheTargetSizeLookingLikeTheFullPictureScaled)
                                           reference.convertToFormat(QImage::Format_RGB32));
         EXPECT_LE(ours, qts + 0.25) << c.name;
     }
+}
+
+
+// ---- our libjpeg decoding against Qt's reader -------------------------------------------------
+
+// The picture as Qt's reader gave it before (the same choice of scales, then QImage::scaled).
+QImage QtReaderDecode(const QByteArray& jpeg, QSize want)
+{
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setAutoTransform(false);
+    const QSize native = reader.size();
+    QSize finalSize;
+    if (want.isValid()) {
+        const QSize scaled(std::min(want.width(), native.width()), std::min(want.height(), native.height()));
+        if (scaled != native) {
+            const QSize fast = render::FastJpegDecodeSize(native, scaled);
+            if (fast.isValid() && fast != scaled) {
+                finalSize = scaled;
+                if (fast != native)
+                    reader.setScaledSize(fast);
+            } else {
+                reader.setScaledSize(scaled);
+            }
+        }
+    }
+    QImage img = reader.read();
+    if (finalSize.isValid() && img.size() != finalSize)
+        img = img.scaled(finalSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return img;
+}
+
+int LargestChannelDifference(const QImage& a, const QImage& b)
+{
+    const QImage p = a.convertToFormat(QImage::Format_RGB32);
+    const QImage q = b.convertToFormat(QImage::Format_RGB32);
+    int worst = 0;
+    for (int y = 0; y < p.height(); ++y) {
+        const QRgb* l = reinterpret_cast<const QRgb*>(p.constScanLine(y));
+        const QRgb* m = reinterpret_cast<const QRgb*>(q.constScanLine(y));
+        for (int x = 0; x < p.width(); ++x)
+            worst = std::max({worst, std::abs(qRed(l[x]) - qRed(m[x])), std::abs(qGreen(l[x]) - qGreen(m[x])),
+                              std::abs(qBlue(l[x]) - qBlue(m[x]))});
+    }
+    return worst;
+}
+
+QByteArray FixtureBytes(const char* name)
+{
+    QFile f(QStringLiteral(KOVEX_TEST_DATA_DIR "/jpeg/valid/") + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The bytes with an EXIF segment saying "rotate 90 degrees clockwise to show" after the SOI.
+QByteArray WithExifOrientation6(const QByteArray& jpeg)
+{
+    const QByteArray tiff = QByteArray::fromHex("49492a0008000000" // little-endian TIFF, IFD at 8
+                                                "0100" "1201" "0300" "01000000" "0600" "0000" // Orientation 6
+                                                "00000000");
+    QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = app1.size() + 2;
+    QByteArray segment = QByteArray::fromHex("ffe1");
+    segment.append(char(length >> 8)).append(char(length & 0xff)).append(app1);
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+TEST(JpegDecode, GivesQtReadersPixelsAtEveryScale)
+{
+    const char* const files[] = {"scale_rgb.jpg", "scale_rgb444.jpg", "scale_grey.jpg", "scale_cmyk.jpg",
+                                 "scale_progressive.jpg", "rgb.jpg", "cmyk.jpg"};
+    const struct {
+        const char* name;
+        QSize want; // invalid: the picture's own size
+    } sizes[] = {
+        {"own size", {}},
+        {"the whole size asked", {203, 151}},
+        {"1/2 then shrunk", {90, 70}},
+        {"exactly 1/4 rounded up", {51, 38}},
+        {"1/8 then shrunk", {20, 15}},
+        {"6/8 asked: whole then shrunk", {150, 112}},
+        {"width kept, height shrunk", {203, 100}},
+        {"height kept, width shrunk", {120, 151}},
+        {"stretched to one pixel", {1, 1}},
+        {"larger than the picture", {400, 300}},
+        {"wider, lower", {400, 60}},
+    };
+    for (const char* file : files) {
+        const QByteArray jpeg = FixtureBytes(file);
+        ASSERT_FALSE(jpeg.isEmpty()) << file;
+        for (const auto& s : sizes) {
+            SCOPED_TRACE(std::string(file) + ": " + s.name);
+            const render::CodecImage ours = render::DecodeCodecBytes(jpeg, [&](QSize) { return s.want; });
+            const QImage qt = QtReaderDecode(jpeg, s.want);
+            ASSERT_FALSE(qt.isNull());
+            ASSERT_FALSE(ours.Image.isNull());
+            EXPECT_EQ(ours.Native, QImageReader(QStringLiteral(KOVEX_TEST_DATA_DIR "/jpeg/valid/") + file).size());
+            ASSERT_EQ(ours.Image.size(), qt.size());
+            EXPECT_LE(LargestChannelDifference(ours.Image, qt), 1);
+            // A grey picture stays grey: re-encoding it keeps one channel.
+            EXPECT_EQ(ours.Image.format() == QImage::Format_Grayscale8, qt.format() == QImage::Format_Grayscale8);
+        }
+    }
+}
+
+TEST(JpegDecode, LeavesTheExifOrientationUnapplied)
+{
+    const QByteArray jpeg = WithExifOrientation6(FixtureBytes("scale_rgb.jpg"));
+    QBuffer buffer;
+    buffer.setData(jpeg);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    ASSERT_EQ(reader.transformation(), QImageIOHandler::TransformationRotate90); // the segment is read
+    const render::CodecImage ours = render::DecodeCodecBytes(jpeg, [](QSize) { return QSize(90, 70); });
+    ASSERT_EQ(ours.Image.size(), QSize(90, 70));
+    EXPECT_LE(LargestChannelDifference(ours.Image, QtReaderDecode(jpeg, QSize(90, 70))), 1);
+}
+
+TEST(JpegDecode, ReadsNoFurtherThanTheBytesGivenAndFailsCleanOnDamage)
+{
+    const QByteArray jpeg = FixtureBytes("scale_rgb.jpg");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool decodes;
+    } cases[] = {
+        {"cut in the middle of the scan: the rest comes out grey", jpeg.left(jpeg.size() / 2), true},
+        {"only the start marker", jpeg.left(2), false},
+        {"header cut short", jpeg.left(40), false},
+        {"frame header garbled", [&] { QByteArray b = jpeg; b.replace(b.indexOf("\xff\xc0"), 12, QByteArray(12, '\x01')); return b; }(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QSize want : {QSize(), QSize(90, 70)}) {
+            const render::CodecImage img = render::DecodeCodecBytes(c.bytes, [&](QSize) { return want; });
+            EXPECT_EQ(!img.Image.isNull(), c.decodes);
+        }
+    }
+    // The same through a file whose reading stops at the size seen.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cut.jpg");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(jpeg.left(jpeg.size() / 2));
+    f.close();
+    EXPECT_EQ(render::DecodeCodecFile(path, [](QSize) { return QSize(90, 70); }).Image.size(), QSize(90, 70));
+}
+
+TEST(RowScaler, GivesQtsSmoothScalingWithinOneLevelForEveryShrink)
+{
+    QImage src(157, 93, QImage::Format_RGB32);
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x)
+            src.setPixel(x, y, qRgb((x * 37 + y * 11) & 0xFF, (x * x + y * 3) & 0xFF, (x ^ y) * 5 & 0xFF));
+    src.setPixel(0, 0, qRgb(255, 255, 255));
+    src.setPixel(156, 92, qRgb(255, 255, 255));
+    const QSize targets[] = {{156, 92}, {157, 50}, {80, 93}, {79, 47}, {40, 30}, {3, 2}, {1, 1}, {150, 1}, {1, 90}, {100, 61}};
+    for (const QSize t : targets) {
+        render::RowScaler scaler(src.size(), t);
+        ASSERT_TRUE(scaler.IsValid());
+        for (int y = 0; y < src.height(); ++y)
+            scaler.AddRow(reinterpret_cast<const QRgb*>(src.constScanLine(y)));
+        const QImage ours = scaler.Result();
+        const QImage qt = src.scaled(t, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        ASSERT_EQ(ours.size(), qt.size());
+        EXPECT_LE(LargestChannelDifference(ours, qt), 1) << t.width() << "x" << t.height();
+    }
+    EXPECT_FALSE(render::RowScaler(QSize(10, 10), QSize(11, 10)).IsValid()) << "growing is not its work";
 }
 
 } // namespace
