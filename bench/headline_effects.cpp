@@ -1,12 +1,14 @@
 // The nine headline effects on the software device. Unpaced (a clock that never waits): what the
 // frames of a whole effect cost against the effect's nominal length, which must be a small
 // fraction so that the effect does not stretch. Paced (the real clock): the wall time against the
-// nominal length (within 5 %), and the processor time spent, which shows the waits idle.
+// nominal length (within 5 %), and the processor time spent, which shows the waits idle. The
+// device presents to the editor's canvas as the transition benchmarks model it (each frame let go
+// before the next draw), so no draw pays for copying a frame someone still holds.
 #include "BenchSupport.h"
+#include "TransitionBench.h"
 #include "effects/basDirect3D.h"
 #include "effects/basFontEffectD3D.h"
 #include "platform/FrameClock.h"
-#include "platform/FrameSink.h"
 #include "platform/SoftD3D.h"
 #include "project/model/AppModel.h"
 
@@ -60,7 +62,7 @@ struct Stage {
         text.BorderColour = 0xAA000000u;
     }
     ~Stage() { basDirect3D::ReleaseDirect3D(model); }
-    platform::RecordingSink canvas;
+    ScreenRateSink canvas;
     AppModel model;
     basFontEffectD3D::HeadlineText text;
 };

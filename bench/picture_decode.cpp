@@ -1,17 +1,20 @@
-// Decoding a 24-megapixel JPEG and drawing it at canvas size (scale mode 3), beside the full
-// decode and djpeg's scaled decode (libjpeg alone, plus starting a process) as the floor. The
-// paired benchmark times the 1920 x 1080 drawing and djpeg -scale 1/2 alternately in one run;
-// its "ratio" is the figure to read.
+// Decoding a 24-megapixel JPEG and drawing it at canvas size (scale mode 3), beside libjpeg's own
+// decode at the same scale in this process as the floor. The paired benchmarks time the drawing
+// and the floor alternately in one run; their "ratio" is the figure to read.
 #include "BenchSupport.h"
 #include "render/PictureDraw.h"
 #include "render/PictureLoad.h"
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -43,29 +46,49 @@ void BM_DrawFitToCanvas(benchmark::State& state)
 }
 BENCHMARK(BM_DrawFitToCanvas)->Args({700, 525})->Args({1366, 768})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
-// djpeg's path, or "" with the benchmark marked as skipped.
-QString Djpeg(benchmark::State& state)
+// The floor: libjpeg alone in this process decoding the file at scale/8 into one reused row of
+// RGB, as djpeg does before writing anything. False when libjpeg reported an error.
+struct FloorErrors : jpeg_error_mgr {
+    std::jmp_buf jump;
+};
+
+bool LibjpegDecode(const QString& path, int scale)
 {
-    const QString djpeg = QStandardPaths::findExecutable(QStringLiteral("djpeg"));
-    if (djpeg.isEmpty())
-        state.SkipWithError("djpeg not installed (libjpeg-turbo-progs)");
-    return djpeg;
+    FILE* file = std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!file)
+        return false;
+    jpeg_decompress_struct info{};
+    FloorErrors errors{};
+    info.err = jpeg_std_error(&errors);
+    errors.error_exit = [](j_common_ptr c) { std::longjmp(static_cast<FloorErrors*>(c->err)->jump, 1); };
+    std::vector<JSAMPLE> row;
+    volatile bool ok = false;
+    if (!setjmp(errors.jump)) {
+        jpeg_create_decompress(&info);
+        jpeg_stdio_src(&info, file);
+        jpeg_read_header(&info, TRUE);
+        info.scale_num = static_cast<unsigned>(scale);
+        info.scale_denom = 8;
+        info.out_color_space = JCS_RGB;
+        jpeg_start_decompress(&info);
+        row.resize(size_t(info.output_width) * size_t(info.output_components));
+        JSAMPROW rows[1] = {row.data()};
+        while (info.output_scanline < info.output_height)
+            jpeg_read_scanlines(&info, rows, 1);
+        jpeg_finish_decompress(&info);
+        ok = true;
+    }
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return ok;
 }
 
-bool RunDjpeg(const QString& djpeg, const QString& scale, const QString& path)
+// Drawing at canvas size beside libjpeg's decode at the scale the drawing decodes at, in pairs.
+void BM_DrawBesideLibjpeg(benchmark::State& state)
 {
-    QProcess p;
-    p.start(djpeg, {QStringLiteral("-scale"), scale, QStringLiteral("-outfile"), QStringLiteral("/dev/null"), path});
-    return p.waitForFinished(60000) && p.exitCode() == 0;
-}
-
-void BM_DrawFullHdBesideDjpegHalf(benchmark::State& state)
-{
-    const QString djpeg = Djpeg(state);
-    if (djpeg.isEmpty())
-        return;
     const QString& path = BigJpeg();
-    QImage canvas(1920, 1080, QImage::Format_RGB32);
+    const int scale = static_cast<int>(state.range(2));
+    QImage canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), QImage::Format_RGB32);
     FloorPairs pairs;
     for (auto _ : state) {
         pairs.Work([&] {
@@ -73,14 +96,21 @@ void BM_DrawFullHdBesideDjpegHalf(benchmark::State& state)
             benchmark::DoNotOptimize(canvas.bits());
         });
         bool ok = false;
-        pairs.Floor([&] { ok = RunDjpeg(djpeg, QStringLiteral("1/2"), path); });
+        pairs.Floor([&] { ok = LibjpegDecode(path, scale); });
         if (!ok)
-            state.SkipWithError("djpeg failed");
+            state.SkipWithError("libjpeg failed");
         pairs.EndPair(state);
     }
     pairs.Report(state);
+    state.SetLabel(QStringLiteral("%1x%2 beside libjpeg at %3/8").arg(canvas.width()).arg(canvas.height()).arg(scale).toStdString());
 }
-BENCHMARK(BM_DrawFullHdBesideDjpegHalf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_DrawBesideLibjpeg)
+    ->Args({700, 525, 1})
+    ->Args({1366, 768, 2})
+    ->Args({1920, 1080, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(15);
 
 void BM_FullDecode(benchmark::State& state)
 {
@@ -92,18 +122,14 @@ void BM_FullDecode(benchmark::State& state)
 }
 BENCHMARK(BM_FullDecode)->Unit(benchmark::kMillisecond);
 
-void BM_DjpegScaled(benchmark::State& state)
+void BM_LibjpegScaled(benchmark::State& state)
 {
-    const QString djpeg = Djpeg(state);
-    if (djpeg.isEmpty())
-        return;
     const QString& path = BigJpeg();
-    const QString scale = QStringLiteral("1/%1").arg(state.range(0));
     for (auto _ : state)
-        if (!RunDjpeg(djpeg, scale, path))
-            state.SkipWithError("djpeg failed");
+        if (!LibjpegDecode(path, static_cast<int>(state.range(0))))
+            state.SkipWithError("libjpeg failed");
 }
-BENCHMARK(BM_DjpegScaled)->Arg(8)->Arg(4)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibjpegScaled)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
