@@ -22,6 +22,8 @@
 #include "platform/MessagePump.h"
 #include "project/Builder.h"
 #include "render/ColorUtil.h"
+#include "render/DecodeAhead.h"
+#include "render/SlidePreview.h"
 #include "ui/ListRoutines.h"
 
 #include <QApplication>
@@ -34,24 +36,40 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <functional>
 
 namespace {
 
-// Keeps the window painting during a long batch without pumping on every item.
+// Keeps the window painting during a long batch without pumping on every item; beforePump
+// brings the window up to date with the batch so far.
 class KeepAlive {
 public:
-    KeepAlive() { clock_.start(); }
+    explicit KeepAlive(std::function<void()> beforePump = {}) : beforePump_(std::move(beforePump)) { clock_.start(); }
     void operator()()
     {
-        if (clock_.elapsed() >= 15) {
+        if (clock_.elapsed() >= 8) { // as often as the thumbnail building turns the loop
+            if (beforePump_)
+                beforePump_();
             platform::PumpMessages();
             clock_.restart();
         }
     }
 
 private:
+    std::function<void()> beforePump_;
     QElapsedTimer clock_;
 };
+
+// Shows the items appended to the model since the list was last brought up to date, widening
+// its sideways extent to them alone.
+void AppendNewItems(QListWidget* list, const QStringList& items)
+{
+    const int shown = list->count();
+    if (shown >= items.size())
+        return;
+    list->addItems(items.mid(shown));
+    basPubicSubs::WidenListHorizontalExtent(*list, shown);
+}
 
 class HourglassCursor {
 public:
@@ -62,20 +80,34 @@ public:
 void ShowItems(QListWidget* list, const QStringList& items, const QList<int>& selected)
 {
     list->clearSelection();
-    if (list->count() != items.size()) {
+    const int shown = list->count();
+    int same = 0; // leading rows that already show their item
+    while (same < std::min(shown, static_cast<int>(items.size())) && list->item(same)->text() == items[same])
+        ++same;
+    // Appended rows alone are measured for the sideways extent; any other change measures all.
+    int measureFrom = static_cast<int>(items.size());
+    if (same == shown && shown < items.size()) {
+        list->addItems(items.mid(shown));
+        measureFrom = shown;
+    } else if (shown != items.size()) {
         list->clear();
         list->addItems(items);
-    } else {
-        for (int i = 0; i < items.size(); ++i)
+        measureFrom = 0;
+    } else if (same < shown) {
+        for (int i = same; i < items.size(); ++i)
             if (list->item(i)->text() != items[i])
                 list->item(i)->setText(items[i]);
+        measureFrom = 0;
     }
     for (int row : selected)
         if (QListWidgetItem* item = list->item(row))
             item->setSelected(true);
     if (!selected.isEmpty() && list->item(selected.front()))
         list->setCurrentRow(selected.front(), QItemSelectionModel::Current);
-    basPubicSubs::SetListHorizontalExtent(*list);
+    if (measureFrom == 0)
+        basPubicSubs::SetListHorizontalExtent(*list);
+    else if (measureFrom < items.size() || !list->property("HorizontalExtent").isValid())
+        basPubicSubs::WidenListHorizontalExtent(*list, measureFrom);
 }
 
 } // namespace
@@ -142,12 +174,15 @@ void FrmMain::AddPhotoPaths(const QStringList& candidates)
 {
     BusyLock busy(model_.Editor);
     const int effect = panels_.Headline->FontList->currentRow();
-    KeepAlive keepAlive;
+    // The list grows with the batch, so that the end has no thousand rows left to show at once.
+    KeepAlive keepAlive([this] { AppendNewItems(panels_.Photos->ImgList, model_.Photos.ImgList); });
     MediaAdder::AddPhotos(model_, candidates, effect, [&keepAlive] { keepAlive(); });
+    keepAlive();
     {
         ListClickPause pause(model_.Editor);
         ShowPhotoList(SelectedRows(panels_.Photos->ImgList));
     }
+    keepAlive();
     BuildThumbnails();
 }
 
@@ -434,7 +469,10 @@ void FrmMain::BuildThumbnails()
 {
     ThumbBuildHooks hooks;
     hooks.SetScrollMax = [this](int max) { Strip->HScrollPicList()->setMaximum(max); };
-    hooks.Started = [this] { PlaceProgressStrip(); };
+    hooks.Started = [this] {
+        PlaceProgressStrip();
+        platform::PumpMessages(); // the strip shows before the workers are set going
+    };
     hooks.Progress = [this](double) { ShowProgressStrip(); };
     hooks.Finished = [this] { PicProgress->hide(); };
     hooks.SlotChanged = [this](int) { Strip->Refresh(); };
@@ -444,6 +482,16 @@ void FrmMain::BuildThumbnails()
         ShowPhotoList({0}); // the list's click handling draws the preview
     };
     ShowProgressWhileBuilding(hooks, Progress);
+    // The build ends by showing the first photo when none is selected: its picture is decoded
+    // beside the thumbnails, so that the window does not stop for it then.
+    const PhotoEntry& photos = model_.Photos;
+    if (photos.NowI > 0 && !photos.ImgList.isEmpty() && !hooks.HasListSelection() &&
+        render::LoaderForPath(photos.ImgList.front()) == render::PictureLoader::Codec)
+    {
+        // The canvas takes the widget's size at its first drawing.
+        const QSize canvas = PicDst->CanvasSize().isEmpty() ? PicDst->size() : PicDst->CanvasSize();
+        render::DecodeAhead(photos.ImgList.front(), PreviewSurfaceSize(model_, canvas), model_.Settings.ImgDrawScale);
+    }
     ::BuildThumbnails(model_, Thumbnails, hooks);
     // Building fills the slots but not their numbers; the refresh numbers them on every road.
     if (model_.Photos.NowI > 0)

@@ -1,6 +1,7 @@
 #include "render/PictureDraw.h"
 
 #include "project/model/EditorState.h"
+#include "render/DecodeAhead.h"
 #include "render/PictureLoad.h"
 #include "render/ScaleModes.h"
 
@@ -74,17 +75,24 @@ QPoint DrawDecodedByMode(QImage& pic, const QImage& img, QSize native, int32_t m
     return used;
 }
 
+DecodeSizeFor SizeForBox(QSize box, int32_t mode)
+{
+    const float SW = static_cast<float>(box.width());
+    const float SH = static_cast<float>(box.height());
+    return [SW, SH, mode](QSize n) { return DrawnSize(mode, SW, SH, n.width(), n.height()); };
+}
+
 } // namespace render
 
 namespace basGdiPlus {
 
 namespace {
 
-render::DecodeSizeFor SizeForBox(const QImage& pic, int32_t mode)
+render::CodecImage DecodeForBox(const QImage& pic, const QString& path, int32_t mode)
 {
-    const float SW = static_cast<float>(pic.width());
-    const float SH = static_cast<float>(pic.height());
-    return [SW, SH, mode](QSize n) { return render::DrawnSize(mode, SW, SH, n.width(), n.height()); };
+    if (std::optional<render::CodecImage> ahead = render::TakeDecodedAhead(path, pic.size(), mode))
+        return *std::move(ahead);
+    return render::DecodeCodecFile(path, render::SizeForBox(pic.size(), mode));
 }
 
 } // namespace
@@ -93,7 +101,7 @@ void DrawImageFileByMode(QImage& pic, const QString& path, int32_t mode, int32_t
 {
     if (pic.isNull())
         return;
-    const render::CodecImage img = render::DecodeCodecFile(path, SizeForBox(pic, mode));
+    const render::CodecImage img = DecodeForBox(pic, path, mode);
     if (img.Image.isNull())
         return;
     const QPoint used = render::DrawDecodedByMode(pic, img.Image, img.Native, mode, x, y);
@@ -110,7 +118,7 @@ void DrawImageBytesByMode(QImage& pic, const QByteArray& bytes, int32_t mode, in
 {
     if (pic.isNull())
         return;
-    const render::CodecImage img = render::DecodeCodecBytes(bytes, SizeForBox(pic, mode));
+    const render::CodecImage img = render::DecodeCodecBytes(bytes, render::SizeForBox(pic.size(), mode));
     if (!img.Image.isNull())
         render::DrawDecodedByMode(pic, img.Image, img.Native, mode, x, y);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Drawing an encoded picture (file or bytes) into a picture box by ImageFitMode.
+#include "render/PictureLoad.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -32,5 +34,7 @@ enum class DrawGeometry {
 // (0, 0). The position used in mode 1 is returned.
 QPoint DrawDecodedByMode(QImage& pic, const QImage& img, QSize native, int32_t mode, int32_t x, int32_t y,
                          DrawGeometry geometry = DrawGeometry::Exact, bool fixedPosition = false);
+// The size a picture is decoded at for drawing into a box of that size by mode.
+DecodeSizeFor SizeForBox(QSize box, int32_t mode);
 
 } // namespace render

@@ -260,17 +260,22 @@ QPointF PreviewRatio(const AppModel& model, const QImage& picSource)
                    static_cast<float>(picSource.height()) / static_cast<float>(sh));
 }
 
+QSize PreviewSurfaceSize(const AppModel& model, QSize canvas)
+{
+    const int32_t mode = model.Settings.ImgDrawScale;
+    // Modes 0-2 place native sizes and positions in screen pixels; 3 and 4 compose at canvas size.
+    const bool atCanvas = model.Editor.EditRectKind != kTitleMode && (mode == render::FitKeepAspect || mode == render::FitStretched);
+    return atCanvas ? canvas : QSize(model.Env.ScreenWidthPx, model.Env.ScreenHeightPx);
+}
+
 void DrawPreview(AppModel& model, SlidePreviewSurfaces& surfaces, const QString& file)
 {
     EditorState& e = model.Editor;
     const QSize screen(model.Env.ScreenWidthPx, model.Env.ScreenHeightPx);
     const QSize canvas = surfaces.PicDst.size();
-    const int32_t mode = model.Settings.ImgDrawScale;
     const bool titleMode = e.EditRectKind == kTitleMode;
-    // Modes 0-2 place native sizes and positions in screen pixels; 3 and 4 compose at canvas size.
-    const bool atCanvas = !titleMode && (mode == render::FitKeepAspect || mode == render::FitStretched);
     QImage& source = surfaces.PicSource;
-    SizeSurface(source, atCanvas ? canvas : screen);
+    SizeSurface(source, PreviewSurfaceSize(model, canvas));
     if (source.isNull())
         return;
     clsMemDC& cache = surfaces.PreviewCache;
@@ -355,7 +360,7 @@ void DrawPreview(AppModel& model, SlidePreviewSurfaces& surfaces, const QString&
 
     e.LastDrawnPhoto = e.SourcePhotoIndex = e.CurrentPhoto;
 
-    if (placedShape && mode == render::FitRandomNative && !canvas.isEmpty() && !screen.isEmpty()) {
+    if (placedShape && model.Settings.ImgDrawScale == render::FitRandomNative && !canvas.isEmpty() && !screen.isEmpty()) {
         PhotoShape& shape = e.ShapePhotoPos;
         const float sx = static_cast<float>(canvas.width()) / static_cast<float>(screen.width());
         const float sy = static_cast<float>(canvas.height()) / static_cast<float>(screen.height());

@@ -44,6 +44,8 @@ inline const QString kLyricSampleText = QStringLiteral("这是一行歌词（示
 // again only when the cache key says so; while they come from the cache, texts and frame are
 // drawn again only where the texts were or are now.
 void DrawPreview(AppModel& model, SlidePreviewSurfaces& surfaces, const QString& file);
+// The size of the composition DrawPreview makes, for a canvas of that size.
+QSize PreviewSurfaceSize(const AppModel& model, QSize canvas);
 
 // The composition shrunk into the canvas by area averaging. When scaled was made from the
 // composition of key previousSource, only the canvas pixels whose source area meets changed are

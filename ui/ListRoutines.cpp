@@ -83,10 +83,19 @@ bool ListContainsText(const QWidget* ctl, const QString& text, bool exact) { ret
 
 int SetListHorizontalExtent(QListWidget& lst)
 {
+    lst.setProperty("HorizontalExtent", QVariant());
+    return WidenListHorizontalExtent(lst, 0);
+}
+
+int WidenListHorizontalExtent(QListWidget& lst, int first)
+{
+    const QVariant set = lst.property("HorizontalExtent");
+    if (!set.isValid())
+        first = 0;
     const QWidget* form = lst.window();
     const QFontMetrics fm(form ? form->font() : lst.font());
-    int widest = 0;
-    for (int i = 0; i < lst.count(); ++i)
+    int widest = first > 0 ? set.toInt() : 0;
+    for (int i = std::max(first, 0); i < lst.count(); ++i)
         widest = std::max(widest, fm.horizontalAdvance(lst.item(i)->text()) + 10);
     lst.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lst.setProperty("HorizontalExtent", widest);

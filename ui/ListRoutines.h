@@ -27,6 +27,9 @@ bool ListContainsText(const QWidget* ctl, const QString& text, bool exact);
 // far the list scrolls sideways. Qt lists already scroll to their widest item; this also keeps
 // the horizontal scroll bar available when needed and answers the extent.
 int SetListHorizontalExtent(QListWidget& lst);
+// The same when only rows from first on are new or changed: they alone are measured against the
+// extent set before (all rows are when none was set).
+int WidenListHorizontalExtent(QListWidget& lst, int first);
 
 // The number rule on a text box's text (see ValidateNumberText on texts).
 void ValidateNumberText(QLineEdit& txt, const QString& defaultText);

@@ -10,6 +10,7 @@
 #include "app/panels/PanelPhotos.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -131,6 +132,30 @@ TEST_F(WindowLists, ButtonsMoveRemoveAndClearThroughTheLists)
     EXPECT_EQ(M().Photos.NowI, 0);
     EXPECT_EQ(ImgList()->count(), 0);
     EXPECT_EQ(w_->Strip->HScrollPicList()->maximum(), 7);
+}
+
+TEST_F(WindowLists, TheSidewaysExtentFollowsTheWidestPhotoAsPhotosComeAndGo)
+{
+    const QFontMetrics fm(w_->font());
+    auto widest = [&] {
+        int w = 0;
+        for (int i = 0; i < ImgList()->count(); ++i)
+            w = std::max(w, fm.horizontalAdvance(ImgList()->item(i)->text()) + 10);
+        return w;
+    };
+    auto extent = [&] { return ImgList()->property("HorizontalExtent").toInt(); };
+    const QStringList shortNames = MakePictures(root_ + "p/", 2);
+    w_->AddPhotoPaths(shortNames);
+    EXPECT_EQ(extent(), widest());
+    const int narrow = extent();
+    w_->AddPhotoPaths(MakePictures(root_ + "a folder with a much longer name than the first/", 1));
+    ASSERT_EQ(ImgList()->count(), 3);
+    EXPECT_GT(extent(), narrow);
+    EXPECT_EQ(extent(), widest());
+    w_->ShowPhotoList({2});
+    Click(21); // the long one goes: the extent narrows again
+    ASSERT_EQ(ImgList()->count(), 2);
+    EXPECT_EQ(extent(), narrow);
 }
 
 TEST_F(WindowLists, TheStripSelectsItsPhotoAndAnEmptySlotNothing)

@@ -111,6 +111,27 @@ TEST(HorizontalExtent, WidestItemInTheWindowFontPlusTen)
               QFontMetrics(f).horizontalAdvance("a much longer item text") + 10);
 }
 
+TEST(HorizontalExtent, WideningMeasuresTheAppendedRowsAgainstTheExtentSet)
+{
+    QDialog form;
+    QFont f("DejaVu Sans", 11);
+    form.setFont(f);
+    auto* list = new QListWidget(&form);
+    const QFontMetrics fm(f);
+    list->addItems({"short", "a much longer item text"});
+    // Never set: every row is measured.
+    EXPECT_EQ(basPubicSubs::WidenListHorizontalExtent(*list, 1), fm.horizontalAdvance("a much longer item text") + 10);
+    list->addItem("tiny");
+    EXPECT_EQ(basPubicSubs::WidenListHorizontalExtent(*list, 2), fm.horizontalAdvance("a much longer item text") + 10);
+    list->addItem("the longest item text of them all by far");
+    EXPECT_EQ(basPubicSubs::WidenListHorizontalExtent(*list, 3),
+              fm.horizontalAdvance("the longest item text of them all by far") + 10);
+    EXPECT_EQ(list->property("HorizontalExtent").toInt(), fm.horizontalAdvance("the longest item text of them all by far") + 10);
+    // A full measure forgets what was set: the list shrank.
+    delete list->takeItem(3);
+    EXPECT_EQ(basPubicSubs::SetListHorizontalExtent(*list), fm.horizontalAdvance("a much longer item text") + 10);
+}
+
 TEST(FilterDigitKey, DigitsAndBackspacePassEverythingElseIsCancelled)
 {
     const std::pair<int, int> rows[] = {{'0', '0'}, {'9', '9'}, {8, 8}, {'a', 0}, {'.', 0}, {'-', 0}, {' ', 0}, {13, 0}};
