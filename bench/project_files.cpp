@@ -1,6 +1,6 @@
-// Saving and opening a project of 10,000 photos, each with a caption and a headline, each beside
-// its floor in the same run: reading the file's bytes for opening, writing them with fsync and
-// rename for saving. "ratio" is the figure to read; the times alone depend on the machine's load.
+// Saving (10,000 and 50,000 photos) and opening (10,000) a project, each photo with a caption and a
+// headline, each beside its floor in the same run: reading the file's bytes for opening, writing
+// them with fsync and rename for saving. "ratio" is the figure to read; the times alone depend on the machine's load.
 #include "BenchSupport.h"
 #include "project/ProjectFiles.h"
 #include "project/PropertyBagFiles.h"
@@ -23,12 +23,12 @@ namespace {
 
 constexpr int kPhotos = 10000;
 
-AppModel BigProject(const QString& appDir)
+AppModel BigProject(const QString& appDir, int photos = kPhotos)
 {
     AppModel m;
     m.Env.AppDir = appDir;
     m.Editor.IsSettingsOnlyLoad = false;
-    for (int i = 1; i <= kPhotos; ++i) {
+    for (int i = 1; i <= photos; ++i) {
         ++m.Photos.NowI;
         GrowPhotoArrays(m);
         const QString path = QString("/home/user/图片/旅行/2024/IMG_%1.jpg").arg(i, 5, 10, QChar('0'));
@@ -100,7 +100,7 @@ bool WriteSyncRename(const QByteArray& bytes, const QString& path)
 void BM_SaveProject(benchmark::State& state)
 {
     QTemporaryDir dir;
-    AppModel m = BigProject(dir.path() + "/");
+    AppModel m = BigProject(dir.path() + "/", static_cast<int>(state.range(0)));
     const QString path = dir.filePath("big.kvx");
     const QString floorPath = dir.filePath("floor.kvx");
     StoreProjectToBag(m);
@@ -121,7 +121,7 @@ void BM_SaveProject(benchmark::State& state)
     pairs.Report(state);
     state.counters["file_MB"] = static_cast<double>(QFileInfo(path).size()) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+BENCHMARK(BM_SaveProject)->Arg(kPhotos)->Arg(50000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 void BM_OpenProject(benchmark::State& state)
 {

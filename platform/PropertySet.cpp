@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <sys/mman.h>
 
 namespace platform {
 
@@ -52,16 +53,38 @@ char* PutU32(char* p, uint32_t v)
     return p + 4;
 }
 
+// Four UTF-16 units at a time: keys and values are written by the million in a large project.
 bool IsAscii(QStringView s)
 {
-    for (const QChar c : s)
-        if (c.unicode() >= 0x80)
+    const char16_t* p = s.utf16();
+    const size_t n = static_cast<size_t>(s.size());
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t units = 0;
+        std::memcpy(&units, p + i, sizeof units);
+        if (units & 0xFF80FF80FF80FF80ull)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (p[i] >= 0x80)
             return false;
     return true;
 }
 
+// Whether any unit is a surrogate at all: a quick pass without branches before the exact test.
+bool HasSurrogate(QStringView s)
+{
+    const char16_t* p = s.utf16();
+    unsigned any = 0;
+    for (qsizetype i = 0; i < s.size(); ++i)
+        any |= (p[i] & 0xF800u) == 0xD800u;
+    return any != 0;
+}
+
 bool HasLoneSurrogate(QStringView s)
 {
+    if (!HasSurrogate(s))
+        return false;
     for (qsizetype i = 0; i < s.size(); ++i) {
         if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
             ++i;
@@ -109,8 +132,29 @@ public:
                 *out++ = char(c.unicode());
             return out;
         }
-        QStringEncoder encoder(QStringEncoder::Utf8);
-        char* end = encoder.appendToBuffer(out + 4, text_);
+        // Well-formed UTF-16 (lone surrogates went through Qt above): plain UTF-8.
+        char* end = out + 4;
+        const char16_t* p = text_.utf16();
+        const qsizetype n = text_.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char32_t u = p[i];
+            if (u < 0x80) {
+                *end++ = char(u);
+            } else if (u < 0x800) {
+                *end++ = char(0xC0 | (u >> 6));
+                *end++ = char(0x80 | (u & 0x3F));
+            } else if ((u & 0xFC00) == 0xD800) {
+                const char32_t c = 0x10000 + ((u - 0xD800) << 10) + (p[++i] - 0xDC00);
+                *end++ = char(0xF0 | (c >> 18));
+                *end++ = char(0x80 | ((c >> 12) & 0x3F));
+                *end++ = char(0x80 | ((c >> 6) & 0x3F));
+                *end++ = char(0x80 | (c & 0x3F));
+            } else {
+                *end++ = char(0xE0 | (u >> 12));
+                *end++ = char(0x80 | ((u >> 6) & 0x3F));
+                *end++ = char(0x80 | (u & 0x3F));
+            }
+        }
         PutU32(out, static_cast<uint32_t>(end - out - 4));
         return end;
     }
@@ -118,8 +162,17 @@ public:
 private:
     static bool IsAscii(QLatin1StringView s)
     {
-        for (const char c : s)
-            if (uint8_t(c) >= 0x80)
+        const char* p = s.data();
+        const size_t n = static_cast<size_t>(s.size());
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t bytes = 0;
+            std::memcpy(&bytes, p + i, sizeof bytes);
+            if (bytes & 0x8080808080808080ull)
+                return false;
+        }
+        for (; i < n; ++i)
+            if (uint8_t(p[i]) >= 0x80)
                 return false;
         return true;
     }
@@ -239,12 +292,30 @@ void PropertySet::WriteText(QLatin1StringView key, QStringView value)
     Append(StoredText(key), PropType::String, text.MaxSize(), [&text](char* out) { return text.Put(out); });
 }
 
+namespace {
+
+// Asks for large pages under a large buffer about to be written from end to end: a fault per
+// 2 MB instead of per 4 KB.
+void PreferLargePages(void* data, size_t size)
+{
+    constexpr uintptr_t Large = 2u << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + Large - 1) & ~(Large - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(Large - 1);
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+} // namespace
+
 void PropertySet::Reserve(qsizetype bytes, size_t entries)
 {
     const qsizetype want = (size_ == 0 ? HeaderSize : size_) + std::max<qsizetype>(bytes, 0);
-    if (static_cast<uint64_t>(want) <= std::numeric_limits<uint32_t>::max() && image_.size() < want)
+    if (static_cast<uint64_t>(want) <= std::numeric_limits<uint32_t>::max() && image_.size() < want) {
         image_.resize(want);
+        PreferLargePages(image_.data(), static_cast<size_t>(image_.size()));
+    }
     at_.reserve(at_.size() + entries);
+    PreferLargePages(at_.data(), at_.capacity() * sizeof(uint32_t));
 }
 
 void PropertySet::Write(const QString& key, const PropValue& value) { Append(StoredText(key), value); }

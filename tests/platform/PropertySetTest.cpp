@@ -266,6 +266,12 @@ TEST(PropertySet, LatinOneKeysAndOddTextsAreWrittenAsTheirQStrings)
                  {"latin-1", QString::fromLatin1("caf\xE9")},
                  {"lone surrogate", lone},
                  {"byte order mark first", QString(QChar(0xFEFF)) + QStringLiteral("图")},
+                 {"two-byte letters", QStringLiteral("Grüße, ça va")},
+                 {"Chinese path", QStringLiteral("/home/user/图片/旅行/2024/IMG_00001.jpg")},
+                 {"a pair for a character beyond the plane", QStringLiteral("a😀b𠀀")},
+                 {"the last units of each length", QString(QChar(0x7F)) + QChar(0x80) + QChar(0x7FF) + QChar(0x800) + QChar(0xFFFF)},
+                 {"a high surrogate at the end", QStringLiteral("abc") + QChar(0xD83D)},
+                 {"a low surrogate alone", QStringLiteral("ab") + QChar(0xDE00) + QStringLiteral("cdefgh")},
                  {"empty", ""}};
     for (const auto& c : cases) {
         const QByteArray latin1 = c.text.toLatin1();
@@ -277,6 +283,9 @@ TEST(PropertySet, LatinOneKeysAndOddTextsAreWrittenAsTheirQStrings)
         viaView.Write(QLatin1StringView(latin1), c.text);
         EXPECT_EQ(viaView.Contents(), viaLatin1.Contents()) << c.name;
         EXPECT_EQ(viaString.Contents().mid(8 + 4 + c.text.toUtf8().size() + 1 + 4), c.text.toUtf8()) << c.name;
+        PropertySet viaText;
+        viaText.WriteText(QLatin1StringView("K"), c.text);
+        EXPECT_EQ(viaText.Contents().mid(8 + 4 + 1 + 1 + 4), c.text.toUtf8()) << c.name;
     }
 }
 
