@@ -33,17 +33,34 @@ inline QString Indexed(const QString& name, int64_t i)
     return key;
 }
 
+// "(i)", formatted once for the many keys of one index.
+class IndexSuffix {
+public:
+    explicit IndexSuffix(int64_t i)
+    {
+        text_[0] = '(';
+        char* end = std::to_chars(text_ + 1, text_ + sizeof text_ - 1, i).ptr;
+        *end++ = ')';
+        size_ = end - text_;
+    }
+    QLatin1StringView View() const { return QLatin1StringView(text_, size_); }
+
+private:
+    char text_[24];
+    qsizetype size_ = 0;
+};
+
 // The same key as Latin-1 text on the stack, for writers that store many of them.
 class IndexedKey {
 public:
-    IndexedKey(QLatin1StringView name, int64_t i)
+    IndexedKey(QLatin1StringView name, int64_t i) : IndexedKey(name, IndexSuffix(i)) {}
+    IndexedKey(QLatin1StringView name, const IndexSuffix& suffix)
     {
         const qsizetype n = std::min<qsizetype>(name.size(), sizeof text_ - 24);
         std::copy_n(name.data(), n, text_);
-        text_[n] = '(';
-        char* end = std::to_chars(text_ + n + 1, text_ + sizeof text_ - 1, i).ptr;
-        *end++ = ')';
-        size_ = end - text_;
+        const QLatin1StringView tail = suffix.View();
+        std::copy_n(tail.data(), tail.size(), text_ + n);
+        size_ = n + tail.size();
     }
     operator QLatin1StringView() const { return QLatin1StringView(text_, size_); }
 

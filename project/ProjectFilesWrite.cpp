@@ -11,6 +11,7 @@
 using projectkeys::ReadAs;
 using projectkeys::WriteWhen;
 using projectvalues::IndexedKey;
+using projectvalues::IndexSuffix;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -84,9 +85,12 @@ void WriteListKeys(AppModel& m)
 
     // Room for the lists in one go: at most 22 keys of a photo and 3 of a song, each with its
     // count, tag, about 16 key characters and a number, plus the texts at 3 bytes a character.
+    static const QString none;
+    // The texts by reference: a project holds tens of thousands of them.
+    auto text = [](const VbArray<QString>& a, int32_t i) -> const QString& { return a.InRange(i) ? a[i] : none; };
     qsizetype texts = 0;
     for (int32_t i = 1; i <= p.NowI; ++i)
-        texts += p.ImgNames.Value(i).size() + p.ImgCaption.Value(i).size() + p.ImgHeadline.Value(i).size();
+        texts += text(p.ImgNames, i).size() + text(p.ImgCaption, i).size() + text(p.ImgHeadline, i).size();
     for (const QString& name : songs.MusicList)
         texts += name.size();
     for (const QString& lyric : songs.ListLyricFile)
@@ -106,34 +110,35 @@ void WriteListKeys(AppModel& m)
         bag.WriteText(IndexedKey("LyricFiles"_L1, i), songs.LyricFiles[i]);
 
     for (int32_t i = 1; i <= p.NowI; ++i) {
-        bag.WriteText(IndexedKey("ImgNames"_L1, i), p.ImgNames.Value(i));
+        const IndexSuffix at(i);
+        bag.WriteText(IndexedKey("ImgNames"_L1, at), text(p.ImgNames, i));
         if (p.SlideDuration.Value(i) > 0.0f)
-            bag.WriteSingle(IndexedKey("SlideDuration"_L1, i), p.SlideDuration.Value(i));
+            bag.WriteSingle(IndexedKey("SlideDuration"_L1, at), p.SlideDuration.Value(i));
         if (p.ImgPosX.Value(i) != 0)
-            bag.WriteLong(IndexedKey("ImgPosX"_L1, i), p.ImgPosX.Value(i));
+            bag.WriteLong(IndexedKey("ImgPosX"_L1, at), p.ImgPosX.Value(i));
         if (p.ImgPosY.Value(i) != 0)
-            bag.WriteLong(IndexedKey("ImgPosY"_L1, i), p.ImgPosY.Value(i));
-        if (!p.ImgCaption.Value(i).isEmpty()) {
-            bag.WriteText(IndexedKey("ImgCaption"_L1, i), p.ImgCaption.Value(i));
-            bag.WriteLong(IndexedKey("CapPosX"_L1, i), p.CapPosX.Value(i));
-            bag.WriteLong(IndexedKey("CapPosY"_L1, i), p.CapPosY.Value(i));
-            bag.WriteLong(IndexedKey("CapPosW"_L1, i), p.CapPosW.Value(i));
-            bag.WriteLong(IndexedKey("CapPosH"_L1, i), p.CapPosH.Value(i));
+            bag.WriteLong(IndexedKey("ImgPosY"_L1, at), p.ImgPosY.Value(i));
+        if (const QString& caption = text(p.ImgCaption, i); !caption.isEmpty()) {
+            bag.WriteText(IndexedKey("ImgCaption"_L1, at), caption);
+            bag.WriteLong(IndexedKey("CapPosX"_L1, at), p.CapPosX.Value(i));
+            bag.WriteLong(IndexedKey("CapPosY"_L1, at), p.CapPosY.Value(i));
+            bag.WriteLong(IndexedKey("CapPosW"_L1, at), p.CapPosW.Value(i));
+            bag.WriteLong(IndexedKey("CapPosH"_L1, at), p.CapPosH.Value(i));
         }
-        if (!p.ImgHeadline.Value(i).isEmpty()) {
-            bag.WriteText(IndexedKey("ImgHeadline"_L1, i), p.ImgHeadline.Value(i));
-            bag.WriteLong(IndexedKey("HeadPosX"_L1, i), p.HeadPosX.Value(i));
-            bag.WriteLong(IndexedKey("HeadPosY"_L1, i), p.HeadPosY.Value(i));
-            bag.WriteLong(IndexedKey("HeadPosW"_L1, i), p.HeadPosW.Value(i));
-            bag.WriteLong(IndexedKey("HeadPosH"_L1, i), p.HeadPosH.Value(i));
-            bag.WriteLong(IndexedKey("HeadDynamicStyle"_L1, i), p.HeadDynamicStyle.Value(i));
-            bag.WriteLong(IndexedKey("HeadSize"_L1, i), p.HeadSize.Value(i));
-            bag.WriteLong(IndexedKey("HeadPattern"_L1, i), p.HeadPattern.Value(i));
-            bag.WriteLong(IndexedKey("HeadBorder"_L1, i), p.HeadBorder.Value(i));
-            bag.WriteLong(IndexedKey("HeadStyle"_L1, i), p.HeadStyle.Value(i));
-            bag.WriteLong(IndexedKey("HeadStartColor"_L1, i), static_cast<int32_t>(p.HeadStartColor.Value(i)));
-            bag.WriteLong(IndexedKey("HeadEndColor"_L1, i), static_cast<int32_t>(p.HeadEndColor.Value(i)));
-            bag.WriteLong(IndexedKey("HeadBorderColor"_L1, i), static_cast<int32_t>(p.HeadBorderColor.Value(i)));
+        if (const QString& headline = text(p.ImgHeadline, i); !headline.isEmpty()) {
+            bag.WriteText(IndexedKey("ImgHeadline"_L1, at), headline);
+            bag.WriteLong(IndexedKey("HeadPosX"_L1, at), p.HeadPosX.Value(i));
+            bag.WriteLong(IndexedKey("HeadPosY"_L1, at), p.HeadPosY.Value(i));
+            bag.WriteLong(IndexedKey("HeadPosW"_L1, at), p.HeadPosW.Value(i));
+            bag.WriteLong(IndexedKey("HeadPosH"_L1, at), p.HeadPosH.Value(i));
+            bag.WriteLong(IndexedKey("HeadDynamicStyle"_L1, at), p.HeadDynamicStyle.Value(i));
+            bag.WriteLong(IndexedKey("HeadSize"_L1, at), p.HeadSize.Value(i));
+            bag.WriteLong(IndexedKey("HeadPattern"_L1, at), p.HeadPattern.Value(i));
+            bag.WriteLong(IndexedKey("HeadBorder"_L1, at), p.HeadBorder.Value(i));
+            bag.WriteLong(IndexedKey("HeadStyle"_L1, at), p.HeadStyle.Value(i));
+            bag.WriteLong(IndexedKey("HeadStartColor"_L1, at), static_cast<int32_t>(p.HeadStartColor.Value(i)));
+            bag.WriteLong(IndexedKey("HeadEndColor"_L1, at), static_cast<int32_t>(p.HeadEndColor.Value(i)));
+            bag.WriteLong(IndexedKey("HeadBorderColor"_L1, at), static_cast<int32_t>(p.HeadBorderColor.Value(i)));
         }
     }
 }
