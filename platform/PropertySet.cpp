@@ -10,6 +10,7 @@
 #include <limits>
 #include <new>
 #include <sys/mman.h>
+#include <type_traits>
 
 namespace platform {
 
@@ -53,23 +54,27 @@ char* PutU32(char* p, uint32_t v)
     return p + 4;
 }
 
-// Four UTF-16 units at a time: keys and values are written by the million in a large project.
-bool IsAscii(QStringView s)
+// No unit above 0x7F, eight bytes at a time: keys and values are written by the million in a
+// large project.
+template <typename Unit>
+bool AllBelow0x80(const Unit* p, size_t n)
 {
-    const char16_t* p = s.utf16();
-    const size_t n = static_cast<size_t>(s.size());
+    constexpr uint64_t High = sizeof(Unit) == 1 ? 0x8080808080808080ull : 0xFF80FF80FF80FF80ull;
+    constexpr size_t PerWord = sizeof(uint64_t) / sizeof(Unit);
     size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        uint64_t units = 0;
-        std::memcpy(&units, p + i, sizeof units);
-        if (units & 0xFF80FF80FF80FF80ull)
+    for (; i + PerWord <= n; i += PerWord) {
+        uint64_t word = 0;
+        std::memcpy(&word, p + i, sizeof word);
+        if (word & High)
             return false;
     }
     for (; i < n; ++i)
-        if (p[i] >= 0x80)
+        if (static_cast<std::make_unsigned_t<Unit>>(p[i]) >= 0x80)
             return false;
     return true;
 }
+
+bool IsAscii(QStringView s) { return AllBelow0x80(s.utf16(), static_cast<size_t>(s.size())); }
 
 // Whether any unit is a surrogate at all: a quick pass without branches before the exact test.
 bool HasSurrogate(QStringView s)
@@ -160,22 +165,7 @@ public:
     }
 
 private:
-    static bool IsAscii(QLatin1StringView s)
-    {
-        const char* p = s.data();
-        const size_t n = static_cast<size_t>(s.size());
-        size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t bytes = 0;
-            std::memcpy(&bytes, p + i, sizeof bytes);
-            if (bytes & 0x8080808080808080ull)
-                return false;
-        }
-        for (; i < n; ++i)
-            if (uint8_t(p[i]) >= 0x80)
-                return false;
-        return true;
-    }
+    static bool IsAscii(QLatin1StringView s) { return AllBelow0x80(s.data(), static_cast<size_t>(s.size())); }
     static bool IsAscii(QStringView s) { return platform::IsAscii(s); }
 
     QStringView text_;

@@ -264,6 +264,7 @@ TEST(PropertySet, LatinOneKeysAndOddTextsAreWrittenAsTheirQStrings)
         QString text;
     } cases[] = {{"ascii", "NowI"},
                  {"latin-1", QString::fromLatin1("caf\xE9")},
+                 {"latin-1 past the first eight bytes", QString::fromLatin1("caf\xE9 au lait tr\xE8s chaud")},
                  {"lone surrogate", lone},
                  {"byte order mark first", QString(QChar(0xFEFF)) + QStringLiteral("图")},
                  {"two-byte letters", QStringLiteral("Grüße, ça va")},
