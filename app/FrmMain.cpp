@@ -10,6 +10,8 @@
 #include "app/PicBtn.h"
 #include "app/PreviewCanvas.h"
 #include "app/ThumbStripView.h"
+#include "app/CanvasMouse.h"
+#include "app/TextEditing.h"
 #include "app/TipBox.h"
 #include "app/ToolBar.h"
 #include "app/panels/PanelCaption.h"
@@ -571,22 +573,15 @@ void FrmMain::Form_Unload()
 
 void FrmMain::MeasureLyricLine()
 {
-    const TextStyle& st = model_.Styles;
-    const QSize screen(model_.Env.ScreenWidthPx, model_.Env.ScreenHeightPx);
-    model_.Rects.LyricPosH = basGdiPlus::MeasureLineHeight(screen, st.fFontName[LyricSlot], st.fFontSize[LyricSlot],
-                                                           st.fFontStyle[LyricSlot]);
+    // The outline follows the line's height, two lines for the two-line styles.
+    textediting::MeasureLyricLine(model_, PicDst->CanvasSize());
+    if (canvasMouse_)
+        canvasMouse_->ShowState();
 }
 
 int FrmMain::MeasureHeadlineLine()
 {
-    const TextStyle& st = model_.Styles;
-    const PhotoEntry& p = model_.Photos;
-    const int cur = model_.Editor.CurrentPhoto;
-    const QSize screen(model_.Env.ScreenWidthPx, model_.Env.ScreenHeightPx);
-    const bool photo = cur > 0 && p.HeadSize.InRange(cur);
-    return basGdiPlus::MeasureLineHeight(screen, st.fFontName[HeadlineSlot],
-                                         photo ? p.HeadSize[cur] : st.fFontSize[HeadlineSlot],
-                                         photo ? p.HeadStyle[cur] : st.fFontStyle[HeadlineSlot]);
+    return textediting::MeasureHeadlineLine(model_);
 }
 
 void FrmMain::FillFixedLists()
@@ -603,10 +598,8 @@ void FrmMain::FillFixedLists()
     panels_.Titles->ListTitleStyle->setCurrentRow(1);
     FillList(panels_.Headline->FontList, HeadlineEffectItems);
     panels_.Headline->FontList->setCurrentRow(0);
-    QListWidget* styles = panels_.Transition->StyleList;
-    FillList(styles, TransitionItems);
-    for (int k = styles->count() - 1; k >= 0; --k)
-        styles->item(k)->setSelected(true);
+    FillList(panels_.Transition->StyleList, TransitionItems);
+    panels_.Transition->ShowSettings();
 }
 
 void FrmMain::FillFrameList(bool usePackages)

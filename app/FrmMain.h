@@ -169,6 +169,11 @@ public:
     // FrmMain.LoadPhotoTextSettings: the current photo's headline style into slot 2, then every
     // panel shows what it keeps of the photo.
     void LoadPhotoTextSettings();
+    // The text outline ShapeTextPos (hidden) at a rectangle in screen pixels.
+    void PlaceTextShape(double x, double y, double w, double h);
+    // On the caption or headline panel with a current photo: the panel's edit kind, and the
+    // outline at the photo's rectangle.
+    void ShowCurrentTextShape();
 
     // Adding photos and songs: through the open dialog, a folder, or dropped paths.
     void AddPhotoFiles();

@@ -132,17 +132,6 @@ void FrmMain::ShowPanel(int button)
 {
     PanelStack->setCurrentIndex(button - 1);
     EditorState& ed = model_.Editor;
-    const AppEnvironment& env = model_.Env;
-    const QSize canvas = PicDst->CanvasSize();
-    // A zero screen size would divide by zero; the shape then stays at the origin.
-    const double fx = env.ScreenWidthPx > 0 ? static_cast<double>(canvas.width()) / env.ScreenWidthPx : 0.0;
-    const double fy = env.ScreenHeightPx > 0 ? static_cast<double>(canvas.height()) / env.ScreenHeightPx : 0.0;
-    auto place = [&](double x, double y, double w, double h) {
-        const QRectF r = basGdiPlus::ClampTextRect(QRectF(x * fx, y * fy, w * fx, h * fy), canvas);
-        PicDst->PlaceTextShape(r);
-        ed.ShapeTextPos = PhotoShape{static_cast<float>(r.left()), static_cast<float>(r.top()),
-                                     static_cast<float>(r.width()), static_cast<float>(r.height()), false};
-    };
     // A hover or handle found on the panel left behind must not act on this one.
     canvasMouse_->Drag().Reset();
     ed.ShapeTextPos.Visible = false;
@@ -156,18 +145,9 @@ void FrmMain::ShowPanel(int button)
             DrawCurrentPreview();
         break;
     case 4:
-        if (photo) {
-            ed.EditRectKind = 1;
-            place(p.CapPosX[cur], p.CapPosY[cur], p.CapPosW[cur], p.CapPosH[cur]);
-            LoadPhotoTextSettings();
-            DrawCurrentPreview();
-        }
-        break;
     case 5:
         if (photo) {
-            ed.EditRectKind = 2;
-            place(p.HeadPosX[cur], p.HeadPosY[cur], p.HeadPosW[cur], p.HeadPosH[cur]);
-            LoadPhotoTextSettings();
+            LoadPhotoTextSettings(); // sets the kind and places the photo's caption or headline outline
             DrawCurrentPreview();
         }
         break;
@@ -175,7 +155,7 @@ void FrmMain::ShowPanel(int button)
         ed.EditRectKind = 3;
         const TextRects& r = model_.Rects;
         const int style = model_.Settings.LyricStyle;
-        place(r.LyricPosX, r.LyricPosY, r.LyricPosW, r.LyricPosH * (style == 1 || style == 3 ? 2.0 : 1.0));
+        PlaceTextShape(r.LyricPosX, r.LyricPosY, r.LyricPosW, r.LyricPosH * (style == 1 || style == 3 ? 2.0 : 1.0));
         if (!model_.Songs.ListLyricFile.isEmpty() && photo)
             DrawCurrentPreview();
         break;
@@ -183,7 +163,7 @@ void FrmMain::ShowPanel(int button)
     case 8: {
         ed.EditRectKind = 4;
         const TextRects& r = model_.Rects;
-        place(r.TitlePosX, r.TitlePosY, r.TitlePosW, r.TitlePosH);
+        PlaceTextShape(r.TitlePosX, r.TitlePosY, r.TitlePosW, r.TitlePosH);
         const ProjectSettings& st = model_.Settings;
         const bool ending = !NonEmptyText(this, "TxtTitleEnding").isEmpty() && st.EnableEnding;
         const bool opening = !NonEmptyText(this, "TxtTitleOpening").isEmpty() && st.EnableOpening;
@@ -214,6 +194,41 @@ void FrmMain::LoadPhotoTextSettings()
     }
     for (PanelBase* panel : FraCT)
         panel->CurrentPhotoChanged();
+    ShowCurrentTextShape();
+}
+
+void FrmMain::PlaceTextShape(double x, double y, double w, double h)
+{
+    const AppEnvironment& env = model_.Env;
+    const QSize canvas = PicDst->CanvasSize();
+    // A zero screen size would divide by zero; the shape then stays at the origin.
+    const double fx = env.ScreenWidthPx > 0 ? static_cast<double>(canvas.width()) / env.ScreenWidthPx : 0.0;
+    const double fy = env.ScreenHeightPx > 0 ? static_cast<double>(canvas.height()) / env.ScreenHeightPx : 0.0;
+    // A stored rectangle may be any size: the outline is held to the canvas.
+    const QRectF r = basGdiPlus::ClampTextRect(QRectF(x * fx, y * fy, w * fx, h * fy), canvas);
+    model_.Editor.ShapeTextPos = PhotoShape{static_cast<float>(r.left()), static_cast<float>(r.top()),
+                                            static_cast<float>(r.width()), static_cast<float>(r.height()), false};
+}
+
+void FrmMain::ShowCurrentTextShape()
+{
+    const int cur = model_.Editor.CurrentPhoto;
+    const PhotoEntry& p = model_.Photos;
+    if (cur < 1 || !p.CapPosX.InRange(cur) || !p.HeadPosX.InRange(cur))
+        return;
+    const int panel = PanelStack->currentIndex();
+    if (panel != CaptionPanel && panel != HeadlinePanel)
+        return;
+    // The panel may have opened before there was a photo (then it set no kind): the photo's
+    // text is drawn and edited from now on.
+    model_.Editor.EditRectKind = panel == CaptionPanel ? 1 : 2;
+    if (panel == CaptionPanel)
+        PlaceTextShape(p.CapPosX[cur], p.CapPosY[cur], p.CapPosW[cur], p.CapPosH[cur]);
+    else
+        PlaceTextShape(p.HeadPosX[cur], p.HeadPosY[cur], p.HeadPosW[cur], p.HeadPosH[cur]);
+    // A hover or handle found on the previous photo's rectangle must not act on this one.
+    canvasMouse_->Drag().Reset();
+    canvasMouse_->ShowState();
 }
 
 void FrmMain::SaveProjectCommand(bool silentWhenOpen)

@@ -118,7 +118,7 @@ void FrmMain::ShowPanelSettings(const SettingsControlValues& values)
     panels_.Caption->ChkEnableCaption->setChecked(values.ChkEnableCaption);
     panels_.Caption->ChkFilenameAsCaption->setChecked(values.ChkFilenameAsCaption);
     panels_.Headline->ChkEnableFontEffect->setChecked(values.ChkEnableFontEffect);
-    panels_.Transition->ChkEnableTransition->setChecked(values.ChkEnableTransition);
+    panels_.Transition->ShowSettings();
     panels_.Lyric->ChkEnableLyric->setChecked(values.ChkEnableLyric);
     panels_.Lyric->ShowSettings(values.LblLyricFolder, values.LyricStyleExtrasVisible);
     panels_.Titles->ShowSettings(values);

@@ -129,6 +129,8 @@ void FrmMain::ShowPhotoList(const QList<int>& selected)
 void FrmMain::ShowMusicList(const QList<int>& selected)
 {
     ShowItems(panels_.Music->MusicList, model_.Songs.MusicList, selected);
+    for (PanelBase* panel : FraCT)
+        panel->SongsChanged();
 }
 
 // --- adding photos ---------------------------------------------------------------------------
@@ -197,7 +199,7 @@ void FrmMain::ImgList_OLEDragDrop(const QStringList& paths)
 void FrmMain::ImgList_Click()
 {
     EditorState& ed = model_.Editor;
-    if (!ed.EnableListClick || ed.IsLoading || model_.Photos.NowI <= 0)
+    if (!ed.EnableListClick || model_.Photos.NowI <= 0)
         return;
     const int index = basPubicSubs::GetListSelectedIndex(*panels_.Photos->ImgList);
     if (index < 0)
@@ -428,16 +430,7 @@ void FrmMain::PicList_Click(int slot)
         return;
     ShowPhotoList({photo - 1});
     ed.CurrentPhoto = photo;
-    LoadPhotoTextSettings();
-    const PhotoEntry& p = model_.Photos;
-    const QSize canvas = PicDst->CanvasSize();
-    const AppEnvironment& env = model_.Env;
-    const double sx = env.ScreenWidthPx > 0 ? static_cast<double>(canvas.width()) / env.ScreenWidthPx : 0.0;
-    const double sy = env.ScreenHeightPx > 0 ? static_cast<double>(canvas.height()) / env.ScreenHeightPx : 0.0;
-    if (PanelStack->currentIndex() == 3)
-        PicDst->PlaceTextShape(QRectF(p.CapPosX[photo] * sx, p.CapPosY[photo] * sy, p.CapPosW[photo] * sx, p.CapPosH[photo] * sy));
-    else if (PanelStack->currentIndex() == 4)
-        PicDst->PlaceTextShape(QRectF(p.HeadPosX[photo] * sx, p.HeadPosY[photo] * sy, p.HeadPosW[photo] * sx, p.HeadPosH[photo] * sy));
+    LoadPhotoTextSettings(); // the outline follows to this photo's caption or headline
     ShowThumbnailSelection(Thumbnails, slot);
     ed.SelectedStripSlot = slot;
     Strip->SetSelectedSlot(slot);
@@ -522,10 +515,6 @@ void FrmMain::ShowSettings(const SettingsControlValues& values)
     panels_.Screen->CboBackgroundPictureMode->setCurrentIndex(values.CboBackgroundPictureMode);
     panels_.Lyric->ListLyricStyle->setCurrentRow(values.ListLyricStyle);
     panels_.Titles->ListTitleStyle->setCurrentRow(values.ListTitleStyle);
-    QListWidget* styles = panels_.Transition->StyleList;
-    const std::vector<bool>& chosen = model_.Settings.StyleListSelected;
-    for (int k = 0; k < styles->count(); ++k)
-        styles->item(k)->setSelected(k < static_cast<int>(chosen.size()) && chosen[static_cast<size_t>(k)]);
     menu_->SetTooltipsChecked(values.mnuTooltips);
     ShowPanelSettings(values);
     {

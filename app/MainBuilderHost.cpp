@@ -4,6 +4,7 @@
 #include "ui/FrmFinish.h"
 #include "ui/FrmFullScreen.h"
 
+#include <QCheckBox>
 #include <QRadioButton>
 
 MainBuilderHost::MainBuilderHost(AppModel& model, QWidget& window, std::function<bool()> requireTwoPhotos)
@@ -19,6 +20,12 @@ void MainBuilderHost::ShowBackgroundOption(int index)
 {
     if (auto* option = window_.findChild<QRadioButton*>(QStringLiteral("OptBK%1").arg(index)))
         option->setChecked(true);
+}
+
+void MainBuilderHost::ShowTransitionsOff()
+{
+    if (auto* box = window_.findChild<QCheckBox*>(QStringLiteral("ChkEnableTransition")))
+        box->setChecked(false);
 }
 
 void MainBuilderHost::ShowFinish(const FinishSummary& summary)

@@ -18,6 +18,7 @@ public:
     bool RequireTwoPhotos() override;
     // Checks OptBK(index) of the screen panel, which runs its handler.
     void ShowBackgroundOption(int index) override;
+    void ShowTransitionsOff() override;
     void ShowFinish(const FinishSummary& summary) override;
     // The strip docked into the window for the first step, kept until EndProgress.
     void ShowProgress(float percent, const QString& caption) override;

@@ -3,7 +3,6 @@
 // or transition plays, the frames the effect device presents. It owns the one preview cache.
 #include "platform/FrameSink.h"
 #include "render/SlidePreview.h"
-#include "render/TextPath.h"
 
 #include <QImage>
 #include <QWidget>
@@ -40,10 +39,6 @@ public:
     void Clear();
 
     bool IsShowingFrame() const { return showingFrame_; }
-    // Where the text shape ShapeTextPos stands, in canvas pixels (whether it shows and how it is
-    // dragged is the canvas editing's). A stored rectangle may be any size: it is held to the canvas.
-    void PlaceTextShape(const QRectF& rect) { textShape_ = basGdiPlus::ClampTextRect(rect, CanvasSize()); }
-    QRectF TextShape() const { return textShape_; }
     // What the widget shows now, at canvas size.
     QImage Shown() const;
 
@@ -68,5 +63,4 @@ private:
     QImage frame_;
     bool showingFrame_ = false;
     bool autoRedraw_ = true;
-    QRectF textShape_;
 };

@@ -41,6 +41,7 @@ class QuietHost : public BuilderHost {
 public:
     bool RequireTwoPhotos() override { return true; }
     void ShowBackgroundOption(int) override {}
+    void ShowTransitionsOff() override {}
     void ShowFinish(const FinishSummary&) override {}
     void ShowProgress(float, const QString&) override {}
 };

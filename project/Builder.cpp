@@ -271,8 +271,10 @@ BuildResult PreviewScreenSaver(AppModel& model, platform::Prompter& prompter, Bu
         }
 
         platform::PumpMessages();
-        if (!AnyTransitionChosen(settings))
+        if (!AnyTransitionChosen(settings) && settings.EnableTransition) {
             settings.EnableTransition = false;
+            host.ShowTransitionsOff();
+        }
         if (!StoreBuildSettings(model, preview))
             return failure(CopyResult::SourceUnreadable); // the library is gone
         if (!AppendPackedResources(model, replacement->NewPath(), QString(), &host) || !replacement->Commit())

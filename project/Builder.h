@@ -45,6 +45,8 @@ public:
     virtual bool RequireTwoPhotos() = 0;
     // Switches OptBK(index) on (BackGroundSet has been changed to match).
     virtual void ShowBackgroundOption(int index) = 0;
+    // Shows ChkEnableTransition cleared (no transition chosen: EnableTransition has been cleared).
+    virtual void ShowTransitionsOff() = 0;
     // Shows the finish dialog modally; IsBusy is still held meanwhile.
     virtual void ShowFinish(const FinishSummary& summary) = 0;
     // basPubicSubs.ShowProgress, for appends given a caption.

@@ -21,6 +21,8 @@ public:
     virtual void CurrentPhotoChanged() {}
     // Every photo was removed with what belongs to the photos (pictures, background, icon).
     virtual void PhotosCleared() {}
+    // Songs were added, removed or cleared (their lyric files with them).
+    virtual void SongsChanged() {}
 
 protected:
     // A small tool button of the PicBtn array, in this panel.

@@ -34,6 +34,7 @@ PanelHeadline::PanelHeadline(MainContext& context, PanelHost& host, QWidget* par
         if (textediting::HeadlineChanged(ctx_.Model(), text, host_.CanvasSize()))
             ctx_.DrawCurrentPreview();
     });
+    connect(FontList, &QListWidget::currentRowChanged, this, &PanelHeadline::FontList_Change);
     panelbind::OnMouseMove(TxtHeadline, [this] { ctx_.ArmTip(QStringLiteral("输入需要显示的动态文字，不支持多行文本")); });
     ctx_.SetCommand(36, [this] { EditHeadlineStyle(); });
 }
@@ -50,6 +51,19 @@ void PanelHeadline::CurrentPhotoChanged()
     FontList->setCurrentRow(effect >= 0 && effect < FontList->count() ? effect : -1);
     if (TxtHeadline->text() != m.Photos.ImgHeadline[cur])
         TxtHeadline->setText(m.Photos.ImgHeadline[cur]);
+}
+
+void PanelHeadline::FontList_Change(int row)
+{
+    AppModel& m = ctx_.Model();
+    m.Settings.FontListIndex = row;
+    // The user's choice is the photo's effect, whether or not its preview can play now.
+    EditorState& e = m.Editor;
+    const int cur = e.CurrentPhoto;
+    if (row < 0 || e.IsLoading || !e.EnableListClick || cur < 1 || cur > m.Photos.NowI ||
+        !m.Photos.HeadDynamicStyle.InRange(cur) || m.Photos.ImgHeadline.Value(cur).isEmpty())
+        return;
+    m.Photos.HeadDynamicStyle[cur] = row;
 }
 
 void PanelHeadline::EditHeadlineStyle()

@@ -26,5 +26,9 @@ public:
     void EditHeadlineStyle();
 
 private:
+    // FontList's row mirrored in FontListIndex, and a choice of the user made the current
+    // photo's effect when it has a headline.
+    void FontList_Change(int row);
+
     PanelHost& host_;
 };

@@ -25,6 +25,7 @@ public:
     void RefreshLyricList();
     void ShowSettings(const QString& lblLyricFolder, bool lyricStyleExtrasVisible);
     void PhotosCleared() override { RefreshLyricList(); }
+    void SongsChanged() override { RefreshLyricList(); }
     // Tool buttons 39 and 40.
     void ChooseLyricFolder();
     void EditLyricStyle();

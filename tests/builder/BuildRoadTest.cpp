@@ -129,6 +129,7 @@ TEST_F(BuilderTest, NoTransitionSelectedStoresAndKeepsEnableTransitionFalse)
     ASSERT_EQ(Preview().Outcome, BuildOutcome::Previewed);
     EXPECT_EQ(BuiltFile::Read(PreviewPath()).Value("EnableTransition"), platform::PropValue(false));
     EXPECT_FALSE(model.Settings.EnableTransition);
+    EXPECT_EQ(host.transitionsOffShown, 1); // the window's switch follows the model
 }
 
 TEST_F(BuilderTest, PictureBackgroundWithoutPictureFallsBackToSolid)

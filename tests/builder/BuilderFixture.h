@@ -66,12 +66,14 @@ public:
     explicit FakeBuilderHost(AppModel& model) : model_(model) {}
     bool twoPhotosAnswer = true;
     std::vector<int> backgroundOptions;
+    int transitionsOffShown = 0;
     std::vector<FinishSummary> finishes;
     bool busyDuringFinish = false;
     std::vector<std::pair<float, QString>> progress;
 
     bool RequireTwoPhotos() override { return twoPhotosAnswer && model_.Photos.NowI >= 2; }
     void ShowBackgroundOption(int index) override { backgroundOptions.push_back(index); }
+    void ShowTransitionsOff() override { ++transitionsOffShown; }
     void ShowFinish(const FinishSummary& summary) override
     {
         finishes.push_back(summary);
