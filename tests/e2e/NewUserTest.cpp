@@ -6,7 +6,7 @@
 #include "app/FrmMain.h"
 #include "app/PicBtn.h"
 #include "app/PreviewCanvas.h"
-#include "app/ProgramFolder.h"
+#include "app/ShownWindow.h"
 #include "app/ToolBar.h"
 #include "app/panels/PanelCaption.h"
 #include "app/panels/PanelHeadline.h"
@@ -17,12 +17,12 @@
 #include "builder/BuilderFixture.h"
 #include "effects/basDirect3D.h"
 #include "platform/FrameClock.h"
+#include "project/PropertyBagFiles.h"
 #include "project/Scramble.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
-#include <QDataStream>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,33 +32,11 @@
 
 namespace {
 
-// A mono 16-bit WAV of the given seconds (a quiet tone).
-void WriteWav(const QString& path, int seconds)
-{
-    const int rate = 8000;
-    QByteArray pcm;
-    QDataStream s(&pcm, QIODevice::WriteOnly);
-    s.setByteOrder(QDataStream::LittleEndian);
-    for (int i = 0; i < rate * seconds; ++i)
-        s << static_cast<qint16>((i % 40) * 100 - 2000);
-    QByteArray file;
-    QDataStream h(&file, QIODevice::WriteOnly);
-    h.setByteOrder(QDataStream::LittleEndian);
-    h.writeRawData("RIFF", 4);
-    h << static_cast<quint32>(36 + pcm.size());
-    h.writeRawData("WAVEfmt ", 8);
-    h << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
-    h.writeRawData("data", 4);
-    h << static_cast<quint32>(pcm.size());
-    file += pcm;
-    ASSERT_TRUE(buildertest::WriteAll(path, file));
-}
-
-class NewUser : public ProgramFolder {
+class NewUser : public ShownWindow {
 protected:
     void SetUp() override
     {
-        ProgramFolder::SetUp();
+        ShownWindow::SetUp();
         // The player and its library, as the builder tests make them.
         const QByteArray player = buildertest::ReadAll(buildertest::PeFixture("player.exe"));
         ASSERT_GT(player.size(), 1000) << "fixture missing";
@@ -72,54 +50,6 @@ protected:
         ASSERT_FALSE(libraryCrc_.isEmpty());
     }
 
-    void Open()
-    {
-        w_ = Start();
-        w_->show();
-        QApplication::processEvents();
-        w_->Dialogs().BrowseForFolder = [this](const QString&, const QString&) { return folderAnswer_; };
-        w_->Dialogs().ChooseFile = [this](const choosers::FileChooserRequest&) { return fileAnswer_; };
-    }
-    AppModel& M() { return w_->Model(); }
-    void Click(int button)
-    {
-        QTest::mouseClick(w_->Tools().Button(button), Qt::LeftButton);
-        QApplication::processEvents();
-    }
-    QImage Canvas() const { return w_->PicDst->Shown(); }
-    static int Differ(const QImage& a, const QImage& b)
-    {
-        if (a.size() != b.size())
-            return a.width() * a.height();
-        int n = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x)
-                n += a.pixel(x, y) != b.pixel(x, y);
-        return n;
-    }
-    void Mouse(QEvent::Type type, QPointF pos, Qt::MouseButtons buttons)
-    {
-        QMouseEvent e(type, pos, w_->PicDst->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      buttons, Qt::NoModifier);
-        QApplication::sendEvent(w_->PicDst, &e);
-    }
-    QStringList MakePhotos(const QString& folder)
-    {
-        QDir().mkpath(folder);
-        const QColor colours[3] = {QColor(220, 30, 30), QColor(30, 200, 30), QColor(30, 30, 220)};
-        QStringList paths;
-        for (int i = 0; i < 3; ++i) {
-            QImage img(400, 300, QImage::Format_RGB32);
-            img.fill(colours[i]);
-            const QString path = folder + QStringLiteral("photo%1.png").arg(i + 1);
-            EXPECT_TRUE(img.save(path));
-            paths << path;
-        }
-        return paths;
-    }
-
-    std::unique_ptr<FrmMain> w_;
-    QString folderAnswer_, fileAnswer_;
     qint64 playerSize_ = 0;
     QString libraryCrc_;
 };
@@ -137,7 +67,7 @@ TEST_F(NewUser, FromPhotosToABuiltScreensaver)
     const QImage empty = Canvas();
 
     // A folder of photos: the first one shows.
-    const QStringList photos = MakePhotos(root_ + "holiday/");
+    const QStringList photos = MakePhotos(root_ + "holiday/", 3);
     folderAnswer_ = root_ + "holiday";
     Click(19);
     ASSERT_EQ(M().Photos.ImgList, photos);
@@ -182,10 +112,11 @@ TEST_F(NewUser, FromPhotosToABuiltScreensaver)
     EXPECT_EQ(QColor(played.pixel(4, 4)), QColor(220, 30, 30));
     EXPECT_FALSE(M().Editor.IsBusy);
 
-    // A transition chosen: it plays from the photo shown to the next one.
+    // A transition clicked: it plays from the photo shown to the next one, and the click unticks
+    // it (all are ticked at first). Another one unticked.
     Click(6);
     QListWidget* transitions = w_->Panels().Transition->StyleList;
-    const int fade = 15;
+    const int fade = 15, rectangle = 3;
     before = clock.NowMs();
     QTest::mouseClick(transitions->viewport(), Qt::LeftButton, {},
                       transitions->visualItemRect(transitions->item(fade)).center());
@@ -194,10 +125,17 @@ TEST_F(NewUser, FromPhotosToABuiltScreensaver)
     ASSERT_FALSE(played.isNull());
     EXPECT_EQ(QColor(played.pixel(4, 4)), QColor(30, 200, 30));
     EXPECT_FALSE(M().Editor.IsBusy);
+    QTest::mouseClick(transitions->viewport(), Qt::LeftButton, {},
+                      transitions->visualItemRect(transitions->item(rectangle)).center());
+    QString chosen(ProjectSettings::StyleSelectLength, QLatin1Char(' '));
+    for (int k = 0; k < ProjectSettings::StyleListCount; ++k)
+        if (k != fade && k != rectangle)
+            chosen[k] = QLatin1Char('1');
+    EXPECT_EQ(ProjectSettings::StyleSelectFrom(M().Settings.StyleListSelected), chosen);
 
     // Two songs.
-    WriteWav(root_ + "song1.wav", 3);
-    WriteWav(root_ + "song2.wav", 2);
+    ASSERT_TRUE(WriteToneWav(root_ + "song1.wav", 3));
+    ASSERT_TRUE(WriteToneWav(root_ + "song2.wav", 2));
     prompter_.openAnswers.push_back({root_ + "song1.wav", root_ + "song2.wav"});
     Click(2);
     Click(25);
@@ -232,6 +170,11 @@ TEST_F(NewUser, FromPhotosToABuiltScreensaver)
     prompter_.saveAnswers.push_back(project);
     Click(13);
     ASSERT_TRUE(QFileInfo(project).isFile());
+    {
+        AppModel stored;
+        ASSERT_TRUE(basPropertyBag::LoadBagFromFile(stored, project));
+        EXPECT_EQ(stored.PropBag.Read("StyleSelect"), std::optional<platform::PropValue>(chosen));
+    }
     const ProjectSettings savedSettings = M().Settings;
     const PhotoEntry savedPhotos = M().Photos;
     const TextRects savedRects = M().Rects;
@@ -254,10 +197,16 @@ TEST_F(NewUser, FromPhotosToABuiltScreensaver)
     EXPECT_EQ(M().Settings.PictureFrameNum, 0);
     EXPECT_FALSE(M().Settings.EnableTransition);
     EXPECT_FALSE(w_->Panels().Transition->ChkEnableTransition->isChecked());
-    Click(1);
+    EXPECT_EQ(ProjectSettings::StyleSelectFrom(M().Settings.StyleListSelected), chosen);
+    QListWidget* reopenedTransitions = w_->Panels().Transition->StyleList;
+    EXPECT_EQ(reopenedTransitions->selectedItems().size(), ProjectSettings::StyleListCount - 2);
+    EXPECT_FALSE(reopenedTransitions->item(fade)->isSelected());
+    // Photo 1 shows as soon as the project is open, before any button is pressed.
     EXPECT_EQ(M().Editor.CurrentPhoto, 1);
     EXPECT_EQ(Canvas().size(), savedCanvas.size());
     EXPECT_EQ(QColor(Canvas().pixel(middle)), QColor(220, 30, 30));
+    EXPECT_EQ(Differ(savedCanvas, Canvas()), 0);
+    Click(1);
     EXPECT_EQ(Differ(savedCanvas, Canvas()), 0);
 
     // A frame chosen again goes into the build.
@@ -265,6 +214,15 @@ TEST_F(NewUser, FromPhotosToABuiltScreensaver)
     w_->Panels().Screen->ListPicFrame->setCurrentRow(2);
     ASSERT_EQ(M().Settings.PictureFrameNum, 2);
     const QByteArray frameBytes = M().Frames.FrameFileBytes;
+
+    // Transitions switched on again but none ticked: the build turns them off.
+    Click(6);
+    w_->Panels().Transition->ChkEnableTransition->click();
+    ASSERT_TRUE(M().Settings.EnableTransition);
+    Click(33);
+    EXPECT_TRUE(reopenedTransitions->selectedItems().isEmpty());
+    EXPECT_EQ(M().Settings.StyleListSelected, std::vector<bool>(ProjectSettings::StyleListCount, false));
+    Click(1);
 
     // Built: the file holds the player, and its settings block says what the project says.
     M().Editor.IsPreviewMode = false;
@@ -283,6 +241,11 @@ TEST_F(NewUser, FromPhotosToABuiltScreensaver)
     ASSERT_TRUE(caption1.has_value());
     EXPECT_EQ(std::get<QString>(*caption1), "Beach day");
     EXPECT_EQ(file.Long("PictureFrameNum"), 2);
+    EXPECT_EQ(file.Value("EnableTransition"), std::optional<platform::PropValue>(false));
+    EXPECT_EQ(file.Value("StyleSelect"),
+              std::optional<platform::PropValue>(QString(ProjectSettings::StyleSelectLength, QLatin1Char(' '))));
+    EXPECT_FALSE(M().Settings.EnableTransition);
+    EXPECT_EQ(host.transitionsOffShown, 1);
     const auto frame = file.Resource("PictureFrameData");
     ASSERT_TRUE(frame.has_value());
     EXPECT_EQ(*frame, frameBytes);
