@@ -171,6 +171,24 @@ protected:
             {"LblEndColor", 3, [this] { PickSwatch("LblEndColor", 0x00A0B0C0); },
              [](const AppModel& m) { return BgrName(m.Settings.EndColor); },
              [this] { return SwatchColour(Find<QLabel>("LblEndColor")); }, "#c0b0a0", "#c0b0a0"},
+            // A frame of the user's own (a package frame is never restored from a file).
+            {"ListPicFrame", 3,
+             [this] {
+                 QImage frame(160, 120, QImage::Format_ARGB32);
+                 frame.fill(Qt::transparent);
+                 fileAnswer_ = root_ + "frame.png";
+                 ASSERT_TRUE(frame.save(fileAnswer_));
+                 ClickRow(List("ListPicFrame"), List("ListPicFrame")->count() - 2); // "自定义 PNG 相框..."
+                 Click(44);
+             },
+             [](const AppModel& m) {
+                 return Num(m.Settings.PictureFrameNum) + "|" + QFileInfo(m.Settings.PictureFrameImage).fileName();
+             },
+             [this] {
+                 QListWidget* frames = List("ListPicFrame");
+                 return frames->currentRow() == frames->count() - 2 ? QStringLiteral("custom") : Num(frames->currentRow());
+             },
+             "-1|frame.png", "custom"},
             // Under the canvas.
             {"ComboPhotoScale", 0, [this] { Choose("ComboPhotoScale", 4); },
              [](const AppModel& m) { return Num(m.Settings.ImgDrawScale); },
