@@ -1,9 +1,9 @@
 #include "audio/MP3Info.h"
 
 #include "audio/Bitstream.h"
+#include "platform/FileBytes.h"
 #include "platform/Rounding.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -128,7 +128,7 @@ private:
     }
 
     IoStats& stats_;
-    QFile file_;
+    platform::RegularFile file_;
     int64_t size_ = 0;
     int64_t pos_ = 0;
     QByteArray cache_;

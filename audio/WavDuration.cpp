@@ -1,8 +1,8 @@
 #include "audio/WavDuration.h"
 
 #include "platform/ByteReader.h"
+#include "platform/FileBytes.h"
 
-#include <QFile>
 #include <algorithm>
 
 // Layout read here (little-endian):
@@ -22,7 +22,7 @@ bool TagIs(const QByteArray& tag, const char* upper) { return tag.toUpper() == u
 
 float GetWavDuration(const QString& path)
 {
-    QFile file(path);
+    platform::RegularFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0.0f;
     const qint64 fileSize = file.size();

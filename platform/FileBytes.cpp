@@ -11,8 +11,90 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+namespace platform {
+
+namespace {
+
+bool StatIsRegular(const QString& path, struct stat& st)
+{
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+bool RegularFile::open(OpenMode mode)
+{
+    if (isOpen() || (mode & (WriteOnly | Append | Truncate | NewOnly)) || !(mode & ReadOnly))
+        return false;
+    // Checked before opening, so that no device is opened at all, and again on the open file,
+    // as the path may have changed in between; O_NONBLOCK keeps a pipe from holding the open.
+    const QString path = fileName();
+    struct stat st = {};
+    if (!StatIsRegular(path, st))
+        return false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+        !QFile::open(fd, mode, AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    path_ = path;
+    seen_ = st.st_size;
+    return true;
+}
+
+void RegularFile::close()
+{
+    QFile::close();
+    if (!path_.isEmpty()) {
+        setFileName(path_);
+        path_.clear();
+    }
+}
+
+qint64 RegularFile::size() const { return isOpen() ? seen_ : QFile::size(); }
+
+qint64 RegularFile::readData(char* data, qint64 maxlen)
+{
+    // The descriptor's own offset: the device's buffering never reads past it unseen.
+    const off_t at = ::lseek(handle(), 0, SEEK_CUR);
+    if (at < 0)
+        return -1;
+    if (at >= seen_)
+        return 0;
+    return QFile::readData(data, std::min<qint64>(maxlen, seen_ - at));
+}
+
+bool IsRegularFile(const QString& path)
+{
+    struct stat st = {};
+    return StatIsRegular(path, st);
+}
+
+std::optional<QByteArray> ReadRegularFile(const QString& path, int64_t maxBytes)
+{
+    RegularFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file.size() > maxBytes)
+        return std::nullopt;
+    QByteArray bytes;
+    try {
+        bytes = file.readAll();
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    if (bytes.size() != file.size())
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace platform
 
 namespace basPubicSubs {
 
@@ -58,11 +140,9 @@ bool OpenForRead(const QString& path, int64_t offset, int64_t& length, FileHandl
         out.file = handle;
         return true;
     }
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || info.size() <= 0)
-        return false;
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !LockWholeFile(file->handle(), F_RDLCK))
+    auto file = std::make_unique<platform::RegularFile>(path);
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered) || file->size() <= 0 ||
+        !LockWholeFile(file->handle(), F_RDLCK))
         return false;
     if (length == -1)
         length = file->size() - offset;

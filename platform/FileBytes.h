@@ -11,11 +11,47 @@
 #include "platform/VbArray.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
-class QFile;
+namespace platform {
+
+// A file from outside, opened for reading only when it is a regular file (links followed): a
+// pipe, device, socket or folder is refused at once and never waited on. Reads end at the size
+// the file had when it was opened, so one that grows meanwhile is read no further; size()
+// answers that size while the file is open. The file is opened by descriptor: fileName() is
+// empty while it is open and comes back on close().
+class RegularFile : public QFile {
+public:
+    RegularFile() = default;
+    explicit RegularFile(const QString& path) : QFile(path) {}
+    ~RegularFile() override { close(); }
+
+    // Read-only modes only; false (and closed) for anything that is not a regular file.
+    bool open(OpenMode mode) override;
+    using QFile::open;
+    void close() override;
+    qint64 size() const override;
+
+protected:
+    qint64 readData(char* data, qint64 maxlen) override;
+
+private:
+    QString path_;
+    qint64 seen_ = 0;
+};
+
+// Whether the path names a regular file, links followed; never opens it.
+bool IsRegularFile(const QString& path);
+
+// The whole of a regular file of at most maxBytes; nullopt for anything else, a larger file or a
+// failed read.
+std::optional<QByteArray> ReadRegularFile(const QString& path, int64_t maxBytes);
+
+} // namespace platform
 
 namespace basPubicSubs {
 
@@ -28,11 +64,11 @@ inline constexpr int64_t ReadChunkBytes = 0xC00000;  // ranges of this size or m
 inline constexpr int64_t WriteChunkBytes = 0x200000; // buffers of this size or more are chunked
 
 // Reads length bytes (-1: to the end of the file; only when opening by path) at offset into buf.
-// A missing, empty or unopenable file, or a length of 0 or less, gives 0 and leaves buf as it
-// was. Otherwise buf is sized to length first: an allocated buf keeps its lower bound and, unless
-// it already holds exactly length elements, is cleared; an unallocated one becomes 0..length-1.
-// Returns the bytes actually read, less than length when the file ends early (the rest of buf
-// keeps its zeros or old contents).
+// A path is opened as a platform::RegularFile. A missing, empty or unopenable file, or a length
+// of 0 or less, gives 0 and leaves buf as it was. Otherwise buf is sized to length first: an
+// allocated buf keeps its lower bound and, unless it already holds exactly length elements, is
+// cleared; an unallocated one becomes 0..length-1. Returns the bytes actually read, less than
+// length when the file ends early (the rest of buf keeps its zeros or old contents).
 int64_t ReadFileBytes(VbArray<uint8_t>& buf, const QString& path, int64_t offset, int64_t length = -1,
                       FileHandle handle = OpenByPath);
 // The same for a 0-based buffer; an empty QByteArray counts as unallocated.

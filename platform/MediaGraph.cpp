@@ -1,8 +1,10 @@
 #include "platform/MediaGraph.h"
 
+#include "platform/FileBytes.h"
 #include "platform/MidiFile.h"
 
 #include <QFile>
+#include <cstdio>
 #include <mutex>
 
 extern "C" {
@@ -20,9 +22,69 @@ void SilenceLibav()
     std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
-struct FormatContextCloser {
+// libavformat reads the file through our own opened regular file: only as many bytes as the
+// file had when it was opened, and never another file the data might name.
+constexpr int IoBufferBytes = 32 * 1024;
+
+int ReadPacket(void* opaque, uint8_t* buf, int size)
+{
+    const qint64 n = static_cast<RegularFile*>(opaque)->read(reinterpret_cast<char*>(buf), size);
+    return n > 0 ? static_cast<int>(n) : AVERROR_EOF;
+}
+
+int64_t SeekFile(void* opaque, int64_t offset, int whence)
+{
+    auto* file = static_cast<RegularFile*>(opaque);
+    int64_t to = offset;
+    switch (whence & ~AVSEEK_FORCE) {
+    case AVSEEK_SIZE: return file->size();
+    case SEEK_SET: break;
+    case SEEK_CUR: to += file->pos(); break;
+    case SEEK_END: to += file->size(); break;
+    default: return AVERROR(EINVAL);
+    }
+    return to >= 0 && file->seek(to) ? to : AVERROR(EINVAL);
+}
+
+// Playlists and references to other files are not followed.
+int RefuseNestedOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
+
+// The input, its reading context and the file under it, released in that order.
+struct MediaInput {
+    RegularFile file;
+    AVIOContext* io = nullptr;
     AVFormatContext* ctx = nullptr;
-    ~FormatContextCloser() { avformat_close_input(&ctx); }
+
+    explicit MediaInput(const QString& path) : file(path) {}
+    ~MediaInput()
+    {
+        avformat_close_input(&ctx);
+        if (io)
+            av_freep(&io->buffer);
+        avio_context_free(&io);
+    }
+
+    bool Open(const QString& path)
+    {
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return false;
+        auto* buffer = static_cast<unsigned char*>(av_malloc(IoBufferBytes));
+        if (!buffer)
+            return false;
+        io = avio_alloc_context(buffer, IoBufferBytes, 0, &file, ReadPacket, nullptr, SeekFile);
+        if (!io) {
+            av_free(buffer);
+            return false;
+        }
+        ctx = avformat_alloc_context();
+        if (!ctx)
+            return false;
+        ctx->pb = io;
+        ctx->flags |= AVFMT_FLAG_CUSTOM_IO;
+        ctx->io_open = RefuseNestedOpen;
+        // The name only hints the format by its extension, as it did for a file opened by name.
+        return avformat_open_input(&ctx, QFile::encodeName(path).constData(), nullptr, nullptr) >= 0;
+    }
 };
 
 // Seconds an MPEG audio stream of this many bytes can last at the lowest bit rate its version
@@ -72,7 +134,7 @@ MediaGraph::MediaGraph() { SilenceLibav(); }
 bool MediaGraph::RenderFile(const QString& path)
 {
     duration_ = 0;
-    QFile probe(path);
+    RegularFile probe(path);
     if (path.isEmpty() || !probe.open(QIODevice::ReadOnly))
         return false;
     if (LooksLikeMidi(probe.read(12))) {
@@ -85,14 +147,8 @@ bool MediaGraph::RenderFile(const QString& path)
     }
     probe.close();
 
-    // The file protocol alone: a path is never taken for a URL or a protocol prefix.
-    const QByteArray url = "file:" + QFile::encodeName(path);
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    FormatContextCloser input;
-    const int opened = avformat_open_input(&input.ctx, url.constData(), nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0)
+    MediaInput input(path);
+    if (!input.Open(path))
         return false;
     if (avformat_find_stream_info(input.ctx, nullptr) < 0)
         return false;
@@ -110,7 +166,7 @@ bool MediaGraph::RenderFile(const QString& path)
     }
     // A header's frame count the bytes cannot hold (a forged or broken VBR header) is no
     // length: the frames are counted instead.
-    const double longest = LongestMpegAudioSeconds(*input.ctx->streams[stream]->codecpar, avio_size(input.ctx->pb));
+    const double longest = LongestMpegAudioSeconds(*input.ctx->streams[stream]->codecpar, input.file.size());
     if (longest > 0 && duration_ > longest)
         duration_ = CountedSeconds(input.ctx, stream);
     return true;

@@ -1,8 +1,8 @@
 #include "platform/MidiFile.h"
 
 #include "platform/ByteReader.h"
+#include "platform/FileBytes.h"
 
-#include <QFile>
 #include <algorithm>
 #include <vector>
 
@@ -209,7 +209,7 @@ std::optional<MidiSummary> ReadMidiFile(const QByteArray& bytes)
 
 std::optional<MidiSummary> ReadMidiFile(const QString& path)
 {
-    QFile file(path);
+    RegularFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const qint64 size = file.size();

@@ -1,5 +1,6 @@
 #include "project/Builder.h"
 
+#include "platform/FileBytes.h"
 #include "platform/FileReplace.h"
 #include "platform/MessagePump.h"
 #include "platform/PathRoutines.h"
@@ -63,10 +64,10 @@ enum class CopyResult { Copied, SourceUnreadable, WriteFailed };
 // output still being written back, which kept the window waiting up to ~70 ms.
 CopyResult CopyInto(const QString& from, QFile& target)
 {
-    QFile source(from);
-    if (!QFileInfo(from).isFile() || !source.open(QIODevice::ReadOnly))
+    platform::RegularFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
         return CopyResult::SourceUnreadable;
-    const QByteArray bytes = source.read(source.size());
+    const QByteArray bytes = source.readAll();
     if (bytes.size() != source.size())
         return CopyResult::SourceUnreadable;
     struct stat st = {};

@@ -52,8 +52,8 @@ bool AppendBlob(AppModel& model, QByteArray blob, QFile& handle, int64_t s, int6
 bool AppendFileBlob(AppModel& model, const QString& path, QFile& handle, int64_t s, int64_t& r, const QString& key,
                     int64_t& size)
 {
-    QFile source(path);
-    if (!QFileInfo(path).isFile() || !source.open(QIODevice::ReadOnly))
+    platform::RegularFile source(path);
+    if (!source.open(QIODevice::ReadOnly))
         return false;
     size = source.size();
     if (r + size > MaxLong)

@@ -1,5 +1,6 @@
 #include "project/Crc32.h"
 
+#include "platform/FileBytes.h"
 #include "platform/MessagePump.h"
 
 #include <QFile>
@@ -17,7 +18,7 @@ constexpr qint64 ChunkSize = 4 * 1024 * 1024;
 
 QString GetFileCrc32(const QString& path)
 {
-    QFile file(path);
+    platform::RegularFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const qint64 length = file.size();

@@ -9,7 +9,6 @@
 #include "project/model/ModelDefaults.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -200,8 +199,8 @@ QString DecodeAnsiText(const QByteArray& bytes)
 
 LegacyReadResult LoadLegacySettingsFile(AppModel& m, const QString& path)
 {
-    QFile handle(path);
-    if (!QFileInfo(path).isFile() || !handle.open(QIODevice::ReadOnly) || handle.size() <= 0)
+    platform::RegularFile handle(path);
+    if (!handle.open(QIODevice::ReadOnly) || handle.size() <= 0)
         return LegacyReadResult::Refused;
     if (HasBagMarker(handle, 0) || HasBagMarker(handle, 12))
         return LegacyReadResult::Refused;

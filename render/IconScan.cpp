@@ -1,6 +1,7 @@
 #include "render/IconScan.h"
 
 #include "platform/ByteReader.h"
+#include "platform/FileBytes.h"
 #include "platform/MessagePump.h"
 
 #include <QFile>
@@ -91,7 +92,7 @@ IconScanResult ScanIconImages(IconScanState& state, const QString& path)
     if (length < 21)
         return IconScanResult::Unchanged;
 
-    QFile file(path);
+    platform::RegularFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return IconScanResult::Unchanged;
     QByteArray bytes = file.read(length);

@@ -1,10 +1,10 @@
 #include "render/ImageProbe.h"
 
 #include "platform/ByteReader.h"
+#include "platform/FileBytes.h"
 #include "render/PcxDecoder.h"
 #include "render/TgaDecoder.h"
 
-#include <QFile>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -50,7 +50,7 @@ public:
     }
 
 private:
-    QFile file_;
+    platform::RegularFile file_;
     bool open_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "render/PictureLoad.h"
 
+#include "platform/FileBytes.h"
 #include "render/ColorUtil.h"
 #include "render/ImageProbe.h"
 #include "render/JpegDecode.h"
@@ -7,7 +8,6 @@
 #include "render/PictureLoadTgaPcx.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 
 namespace render {
@@ -83,7 +83,7 @@ CodecImage DecodeFromDevice(QIODevice& dev, const DecodeSizeFor& decodeSizeFor)
 
 CodecImage DecodeCodecFile(const QString& path, const DecodeSizeFor& decodeSizeFor)
 {
-    QFile f(path);
+    platform::RegularFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return DecodeFromDevice(f, decodeSizeFor);

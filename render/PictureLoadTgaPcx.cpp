@@ -1,11 +1,11 @@
 #include "render/PictureLoadTgaPcx.h"
 
+#include "platform/FileBytes.h"
 #include "render/PcxDecoder.h"
 #include "render/PictureDraw.h"
 #include "render/ScaleModes.h"
 #include "render/TgaDecoder.h"
 
-#include <QFile>
 
 namespace LoadTgaPcx {
 
@@ -15,10 +15,7 @@ constexpr qint64 MaxFileBytes = qint64(1) << 30;
 
 QByteArray ReadWholeFile(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > MaxFileBytes)
-        return {};
-    return f.readAll();
+    return platform::ReadRegularFile(path, MaxFileBytes).value_or(QByteArray());
 }
 
 QPoint DrawBitmap(QImage& pic, const QImage& bitmap, int32_t mode, int32_t x, int32_t y, bool fixedPosition)

@@ -1,5 +1,6 @@
 #include "platform/FileBytes.h"
 
+#include "HangGuard.h"
 #include "TestPrinters.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
@@ -84,6 +86,10 @@ TEST_F(FileBytesTest, NothingToReadLeavesTheBufferAsItWas)
     const QString empty = Make("empty.bin", {});
     const QString ten = Make("ten.bin", Pattern(10));
     QDir(dir_.path()).mkdir("folder");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.bin")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", Path("zero.bin")));
+    ASSERT_TRUE(QFile::link(Path("pipe.bin"), Path("to-pipe.bin")));
+    HangGuard guard("reading pipes and devices");
     struct Row {
         const char* name;
         QString path;
@@ -94,6 +100,11 @@ TEST_F(FileBytesTest, NothingToReadLeavesTheBufferAsItWas)
         {"missing file", Path("none.bin"), 0, -1},
         {"empty file", empty, 0, -1},
         {"folder", Path("folder"), 0, -1},
+        {"named pipe", Path("pipe.bin"), 0, -1},
+        {"named pipe with a length", Path("pipe.bin"), 0, 4},
+        {"link to a named pipe", Path("to-pipe.bin"), 0, 4},
+        {"link to an endless device", Path("zero.bin"), 0, -1},
+        {"endless device with a length", Path("zero.bin"), 0, 4},
         {"empty path", QString(), 0, -1},
         {"length zero", ten, 0, 0},
         {"length below -1", ten, 0, -5},
@@ -109,6 +120,78 @@ TEST_F(FileBytesTest, NothingToReadLeavesTheBufferAsItWas)
         EXPECT_EQ(bytes, QByteArray("abc")) << r.name;
     }
     EXPECT_TRUE(transfers_.empty());
+}
+
+TEST_F(FileBytesTest, OnlyRegularFilesOpenAndNeverWait)
+{
+    const QString ten = Make("ten.bin", Pattern(10));
+    ASSERT_TRUE(QFile::link(ten, Path("to-ten.bin")));
+    QDir(dir_.path()).mkdir("folder");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.bin")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(Path("pipe.bin"), Path("to-pipe.bin")));
+    ASSERT_TRUE(QFile::link("/dev/zero", Path("zero.bin")));
+    ASSERT_TRUE(QFile::link(Path("none.bin"), Path("dangling.bin")));
+    const struct {
+        const char* name;
+        QString path;
+        QIODevice::OpenMode mode;
+        bool regular;
+        bool opens;
+    } cases[] = {
+        {"regular file", ten, QIODevice::ReadOnly, true, true},
+        {"unbuffered", ten, QIODevice::ReadOnly | QIODevice::Unbuffered, true, true},
+        {"link to a regular file", Path("to-ten.bin"), QIODevice::ReadOnly, true, true},
+        {"for writing", ten, QIODevice::ReadWrite, true, false},
+        {"folder", Path("folder"), QIODevice::ReadOnly, false, false},
+        {"named pipe", Path("pipe.bin"), QIODevice::ReadOnly, false, false},
+        {"link to a named pipe", Path("to-pipe.bin"), QIODevice::ReadOnly, false, false},
+        {"link to an endless device", Path("zero.bin"), QIODevice::ReadOnly, false, false},
+        {"the device itself", "/dev/zero", QIODevice::ReadOnly, false, false},
+        {"dangling link", Path("dangling.bin"), QIODevice::ReadOnly, false, false},
+        {"missing", Path("none.bin"), QIODevice::ReadOnly, false, false},
+        {"empty path", QString(), QIODevice::ReadOnly, false, false},
+    };
+    HangGuard guard("opening pipes and devices");
+    for (const auto& c : cases) {
+        platform::RegularFile file(c.path);
+        EXPECT_EQ(file.open(c.mode), c.opens) << c.name;
+        EXPECT_EQ(file.isOpen(), c.opens) << c.name;
+        EXPECT_EQ(platform::IsRegularFile(c.path), c.regular) << c.name;
+        if (c.opens) {
+            EXPECT_EQ(file.readAll(), Pattern(10)) << c.name;
+        }
+        file.close();
+        EXPECT_EQ(file.fileName(), c.path) << c.name << ": the name comes back on close";
+        EXPECT_EQ(platform::ReadRegularFile(c.path, 100).has_value(), c.regular) << c.name;
+    }
+    EXPECT_EQ(platform::ReadRegularFile(ten, 10), Pattern(10));
+    EXPECT_EQ(platform::ReadRegularFile(ten, 9), std::nullopt) << "larger than allowed";
+}
+
+TEST_F(FileBytesTest, AFileThatGrowsIsReadOnlyToTheSizeItHadWhenOpened)
+{
+    const QString path = Make("growing.bin", Pattern(100));
+    for (const QIODevice::OpenMode mode : {QIODevice::OpenMode(QIODevice::ReadOnly), QIODevice::ReadOnly | QIODevice::Unbuffered}) {
+        platform::RegularFile file(path);
+        ASSERT_TRUE(file.open(mode));
+        QFile writer(path);
+        ASSERT_TRUE(writer.open(QIODevice::Append));
+        ASSERT_EQ(writer.write(Pattern(5000)), 5000);
+        writer.close();
+        EXPECT_EQ(file.size(), 100);
+        EXPECT_EQ(file.read(30), Pattern(30));
+        EXPECT_EQ(file.readAll(), Pattern(100).mid(30));
+        EXPECT_TRUE(file.seek(4000));
+        EXPECT_TRUE(file.read(10).isEmpty()) << "beyond the size seen";
+        EXPECT_TRUE(file.seek(90));
+        EXPECT_EQ(file.read(50), Pattern(100).mid(90));
+
+        // The byte-range reader opens the same way: to the end means the size seen.
+        QByteArray bytes;
+        EXPECT_EQ(ReadFileBytes(bytes, QString(), 0, 200, &file), 100);
+        EXPECT_EQ(bytes.left(100), Pattern(100));
+        ASSERT_TRUE(QFile::resize(path, 100));
+    }
 }
 
 TEST_F(FileBytesTest, BufferSizingKeepsTheLowerBound)
