@@ -506,7 +506,11 @@ bool MP3Info::BitRateChangesFurtherOn(FileCursor& file, const FrameHeader& first
             continue; // nothing left, or the search has read it already
         const QByteArray w = file.Read(at, size, false);
         looked = at + w.size();
+        const auto* bytes = reinterpret_cast<const uint8_t*>(w.constData());
         for (qsizetype i = 0; i + 4 <= w.size(); ++i) {
+            // Most offsets hold no sync: those are passed over without splitting a header.
+            if (bytes[i] != 0xFF || (bytes[i + 1] & 0xE0) != 0xE0)
+                continue;
             int frames = 0;
             bool changed = false;
             for (qsizetype p = i; p + 4 <= w.size();) {
