@@ -1,5 +1,6 @@
 // Writes the seeds that the tests build in code rather than keep as files: saved projects and
-// settings (bare and behind a 12-byte prefix), packages, and lyric-lookup inputs.
+// settings (bare and behind a 12-byte prefix), packages, lyric-lookup inputs and MPEG audio of
+// the smallest frames.
 // Usage: fuzz_make_seeds OUTDIR (one folder per target below it).
 #include "platform/PropertySet.h"
 #include "project/ProjectFiles.h"
@@ -20,6 +21,16 @@ bool Put(const QString& dir, const QString& name, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
+void AddSong(AppModel& m, const char* path, float duration, const char* lyric)
+{
+    SongEntry& s = m.Songs;
+    ++s.NowM;
+    s.SongDuration.ReDimPreserve(s.NowM, 1);
+    s.SongDuration[s.NowM] = duration;
+    s.MusicList.append(QString::fromUtf8(path));
+    s.ListLyricFile.append(QString::fromUtf8(lyric));
+}
+
 AppModel Project()
 {
     AppModel m;
@@ -33,12 +44,36 @@ AppModel Project()
         m.Photos.ImgList.append(QString::fromUtf8(photo));
         m.Photos.ImgCaption[m.Photos.NowI] = QStringLiteral("标题");
     }
-    m.Songs.NowM = 1;
-    m.Songs.SongDuration.ReDimPreserve(1, 1);
-    m.Songs.SongDuration[1] = 183.5f;
-    m.Songs.MusicList.append(QStringLiteral("/音乐/歌.mp3"));
-    m.Songs.ListLyricFile.append(QStringLiteral("/音乐/歌.lrc"));
+    AddSong(m, "/音乐/歌.mp3", 183.5f, "/音乐/歌.lrc");
     return m;
+}
+
+// Every list key in use: headlines beside captions, positions and slide times, songs stored
+// with and without a length (the reader measures the latter), two lyric files.
+AppModel FullLists()
+{
+    AppModel m = Project();
+    PhotoEntry& p = m.Photos;
+    p.ImgHeadline[2] = QStringLiteral("大标题");
+    p.HeadPattern[2] = 2;
+    p.SlideDuration[1] = 7.5f;
+    p.ImgPosX[3] = -12;
+    p.ImgPosY[3] = 40;
+    p.ImgCaption[3].clear();
+    AddSong(m, "/音乐/没有长度.wav", 0.0f, "/音乐/没有长度.lrc");
+    return m;
+}
+
+// MPEG audio of one version, layer, rate and bit rate: count frames of the given length with
+// this header and no padding, the rest of each frame zeros.
+QByteArray MpegFrames(uint8_t b1, uint8_t b2, int length, int count)
+{
+    QByteArray frame(length, '\0');
+    frame[0] = '\xFF';
+    frame[1] = static_cast<char>(b1);
+    frame[2] = static_cast<char>(b2);
+    frame[3] = '\xC4'; // mono, original
+    return frame.repeated(count);
 }
 
 } // namespace
@@ -58,12 +93,25 @@ int main(int argc, char** argv)
     AppModel settings = Project();
     WriteSettingsKeys(settings);
     const QByteArray settingsImage = settings.PropBag.Contents();
+    AppModel full = FullLists();
+    StoreProjectToBag(full);
+    const QByteArray fullImage = full.PropBag.Contents();
     for (const char* target : {"property_set", "project_file"}) {
         const QString dir = out + QLatin1Char('/') + QLatin1String(target);
         ok &= Put(dir, "project.kvx", projectImage);
         ok &= Put(dir, "settings.ini", settingsImage);
         ok &= Put(dir, "prefixed.kvx", QByteArray(12, 'p') + projectImage);
+        ok &= Put(dir, "lists.kvx", fullImage);
     }
+
+    // Streams of the smallest frames, which last longer than their nominal rate says: frame
+    // lengths are whole bytes, cut down from the exact figure.
+    const QString mp3 = out + QStringLiteral("/mp3");
+    ok &= Put(mp3, "mpeg2_layer3_8k_22050.mp3", MpegFrames(0xF3, 0x10, 26, 2400));
+    ok &= Put(mp3, "mpeg25_layer3_8k_11025.mp3", MpegFrames(0xE3, 0x10, 52, 1200));
+    ok &= Put(mp3, "mpeg2_layer2_8k_22050.mp3", MpegFrames(0xF5, 0x10, 52, 1200));
+    ok &= Put(mp3, "mpeg2_layer1_32k_22050.mp3", MpegFrames(0xF7, 0x10, 68, 900));
+    ok &= Put(mp3, "mpeg1_layer1_32k_44100.mp3", MpegFrames(0xFF, 0x10, 32, 1900));
 
     const auto images = packwriter::BuildPackage(packwriter::ImagePackageKeys,
                                                  {{"1.png", "first"}, {"rainbow.jpg", "rainbow"}, {"TESTFRAME.PNG", "frame"}});
