@@ -1,11 +1,14 @@
 #include "app/PreviewCanvas.h"
 
+#include "platform/FrameClock.h"
 #include "project/model/AppModel.h"
 
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QUrl>
 #include <QPainter>
+#include <QScreen>
+#include <QUrl>
+#include <cmath>
 
 PreviewCanvas::PreviewCanvas(QWidget* parent) : QWidget(parent)
 {
@@ -13,6 +16,9 @@ PreviewCanvas::PreviewCanvas(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setAcceptDrops(true);
+    heldPaint_.setSingleShot(true);
+    heldPaint_.setTimerType(Qt::PreciseTimer);
+    connect(&heldPaint_, &QTimer::timeout, this, &PreviewCanvas::PaintHeldFrame);
 }
 
 void PreviewCanvas::SetCanvasSize(QSize size)
@@ -54,10 +60,32 @@ void PreviewCanvas::ShowFrame(const QImage& frame)
 
 void PreviewCanvas::PresentFrame(const QImage& frame)
 {
-    // Frames come from inside the animation loop, which lets events run once per frame.
     frame_ = frame;
     showingFrame_ = true;
-    update();
+    const int64_t since = platform::Clock().NowMs() - framePaintedMs_;
+    const int interval = RefreshIntervalMs();
+    // Frames come from inside the animation loop, which lets events run once per frame.
+    if (since >= interval) {
+        heldPaint_.stop();
+        update();
+    } else if (!heldPaint_.isActive()) {
+        heldPaint_.start(static_cast<int>(interval - since));
+    }
+}
+
+void PreviewCanvas::PaintHeldFrame()
+{
+    // Painted now: an update would wait for the next turn of events, when the device may be
+    // drawing into the frame already.
+    if (showingFrame_ && !frame_.isNull())
+        repaint();
+}
+
+int PreviewCanvas::RefreshIntervalMs() const
+{
+    const QScreen* s = screen();
+    const double hz = s ? s->refreshRate() : 0.0;
+    return hz >= 1.0 ? std::max(1, static_cast<int>(std::ceil(1000.0 / hz))) : 17;
 }
 
 void PreviewCanvas::ReleaseFrame()
@@ -91,6 +119,8 @@ void PreviewCanvas::paintEvent(QPaintEvent*)
     QPainter p(this);
     if (showingFrame_ && frame_.isNull())
         return; // the device is between two frames: keep what shows
+    if (showingFrame_)
+        framePaintedMs_ = platform::Clock().NowMs();
     const QImage& image = showingFrame_ ? frame_ : surfaces_.PicDst;
     if (image.isNull())
         p.fillRect(rect(), Qt::black);

@@ -5,7 +5,9 @@
 #include "render/SlidePreview.h"
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
+#include <cstdint>
 
 struct AppModel;
 
@@ -18,8 +20,10 @@ public:
     void SetCanvasSize(QSize size);
     QSize CanvasSize() const override { return surfaces_.PicDst.size(); }
     // The effect device presents here: the frame shows until the composition is shown again.
-    // The canvas paints the device's buffer as it is at paint time (at most at screen rate)
-    // and lets it go before the device draws the next frame, so frames cost the device no copy.
+    // The canvas paints the device's buffer as it is at paint time, at most once per refresh of
+    // its screen (frames presented faster are dropped, the last one always painted), and lets it
+    // go before the device draws the next frame, so frames cost the device no copy. The rate is
+    // measured on the animations' clock (platform::Clock()).
     void PresentFrame(const QImage& frame) override;
     void ReleaseFrame() override;
 
@@ -59,8 +63,16 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Milliseconds between two refreshes of the screen the canvas is on.
+    int RefreshIntervalMs() const;
+    void PaintHeldFrame();
+
     SlidePreviewSurfaces surfaces_;
     QImage frame_;
+    // When a presented frame was last painted, on the animations' clock.
+    int64_t framePaintedMs_ = INT64_MIN / 2;
+    // Paints the newest frame once the screen's refresh interval is over.
+    QTimer heldPaint_;
     bool showingFrame_ = false;
     bool autoRedraw_ = true;
 };
