@@ -16,19 +16,21 @@
 // otherwise the two nearest texels along that axis are blended linearly, clamped to the source
 // rectangle. A negative scale or a source whose right lies left of its left mirrors.
 #include "platform/FrameSink.h"
+#include "platform/SpriteRaster.h"
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace d3d {
 
 using HRESULT = int32_t;
-using D3DCOLOR = uint32_t; // alpha 24-31, red 16-23, green 8-15, blue 0-7
 
 constexpr HRESULT D3D_OK = 0;
 constexpr HRESULT D3DERR_DEVICELOST = static_cast<HRESULT>(0x88760868u);
@@ -100,20 +102,6 @@ struct D3DPRESENT_PARAMETERS {
     uint32_t PresentationInterval = 0;
 };
 
-struct D3DMATRIX {
-    float _11 = 0, _12 = 0, _13 = 0, _14 = 0;
-    float _21 = 0, _22 = 0, _23 = 0, _24 = 0;
-    float _31 = 0, _32 = 0, _33 = 0, _34 = 0;
-    float _41 = 0, _42 = 0, _43 = 0, _44 = 0;
-};
-
-struct RECT {
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-};
-
 struct D3DXVECTOR3 {
     float x = 0, y = 0, z = 0;
 };
@@ -138,6 +126,10 @@ struct AdapterConfig {
     // initialisation (the first missing one gives code 1, the second code 2). Empty entries are
     // not looked for. Defaults: the libraries that hold Qt's core and its image and painting code.
     std::vector<QString> RuntimeFiles;
+    // Threads that draw a frame's rows (0: one per processor, up to 8; 1: the calling thread
+    // alone). Frames that touch fewer pixels than RasterSerialPixels stay on the calling thread.
+    int RasterThreads = 0;
+    int64_t RasterSerialPixels = 150000;
     // Counters the tests read.
     int DevicesCreated = 0;
     int TexturesCreated = 0;
@@ -161,31 +153,6 @@ private:
 
 class Device;
 
-// The texels of an ARGB32 image by alpha, row by row: runs of opaque (255) and of part-transparent
-// texels, in order; what lies between runs is transparent. Full-colour draws copy the opaque runs
-// and skip the gaps without reading every texel's alpha (pictures are opaque, a photo frame is
-// mostly transparent).
-class TexelRuns {
-public:
-    struct Run {
-        int32_t Begin; // first texel
-        int32_t End;   // one past the last
-        bool Opaque;
-    };
-    explicit TexelRuns(const QImage& image);
-    // False when the image has so many runs that looking at the texels is cheaper.
-    bool Usable() const { return usable_; }
-    const Run* RowBegin(int y) const { return runs_.data() + rowStart_[static_cast<size_t>(y)]; }
-    const Run* RowEnd(int y) const { return runs_.data() + rowStart_[static_cast<size_t>(y) + 1]; }
-    // Texels [begin, end) of row y all opaque.
-    bool Opaque(int y, int begin, int end) const;
-
-private:
-    std::vector<uint32_t> rowStart_;
-    std::vector<Run> runs_;
-    bool usable_ = true;
-};
-
 // An ARGB texture (QImage::Format_ARGB32, not premultiplied): its image is the whole surface,
 // padding included. Default-pool textures must be released before a device reset.
 class Texture {
@@ -199,18 +166,19 @@ public:
     QImage& Image() { return image_; }
     // The runs of the image as it is now: made again after any change through the image (each
     // write access changes its cacheKey); null when they would not pay.
-    const TexelRuns* Runs() const;
+    const TexelRuns* Runs() const { return SharedRuns().get(); }
+    std::shared_ptr<const TexelRuns> SharedRuns() const;
 
 private:
     QImage image_;
     uint32_t usage_;
     uint32_t pool_;
-    mutable std::optional<TexelRuns> runs_;
+    mutable std::shared_ptr<const TexelRuns> runs_;
     mutable qint64 runsKey_ = 0;
 };
 
 // ID3DXSprite: Begin, SetTransform, Draw, End; OnLostDevice before a device reset and
-// OnResetDevice after it. Draws land in the back buffer at once (no batching to flush).
+// OnResetDevice after it. Draws are the device's (Device::DrawSprite).
 class Sprite {
 public:
     explicit Sprite(std::shared_ptr<Device> device) : device_(std::move(device)) {}
@@ -252,12 +220,17 @@ public:
     HRESULT BeginScene();
     HRESULT EndScene();
     // Fills the given rectangles (all of the back buffer when count is 0) with the colour.
+    // Within a scene, fills and sprite draws are drawn in their order by EndScene, band by band
+    // of rows on the raster threads (AdapterConfig), or earlier when the back buffer is read.
     HRESULT Clear(uint32_t count, const RECT* rects, uint32_t flags, D3DCOLOR colour, float z, uint32_t stencil);
     // Shows the back buffer in window (null: the device window); the rectangles and the dirty
     // region must be null. The back buffer keeps its content: the window is handed the back
     // buffer itself and told to let it go before the next draw (FrameSink::ReleaseFrame), so a
     // frame costs no copy unless someone keeps it.
     HRESULT Present(const RECT* src, const RECT* dst, platform::FrameSink* window, const void* dirtyRegion);
+
+    // A sprite draw of texture (see SpriteQuad).
+    void DrawSprite(const Texture& texture, const RECT& src, const D3DMATRIX& m, D3DCOLOR colour, bool alphaBlend);
 
     // A texture of the given size (usage and pool as in D3D), transparent black.
     HRESULT CreateTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
@@ -269,10 +242,16 @@ public:
     // The back buffer (Format_RGB32). Write access counts as drawing (see LastPresented).
     QImage& BackBuffer()
     {
+        Flush();
         WillDraw();
         return backBuffer_;
     }
-    const QImage& BackBuffer() const { return backBuffer_; }
+    const QImage& BackBuffer() const
+    {
+        // The draws still to come are drawn already as far as anyone can tell.
+        const_cast<Device*>(this)->Flush();
+        return backBuffer_;
+    }
     // The frame presented last: null before the first present. Until the next draw this is the
     // back buffer itself; a draw keeps the presented frame only while someone else still holds
     // it (the copy is then made anyway), otherwise it is gone and this is null. Read it before
@@ -287,6 +266,12 @@ public:
 private:
     // Before every change of the back buffer.
     void WillDraw();
+    // Draws what the scene queued.
+    void Flush();
+    struct Fill {
+        QRect Rect;
+        uint32_t Colour;
+    };
 
     platform::FrameSink* window_;
     D3DPRESENT_PARAMETERS params_;
@@ -302,6 +287,8 @@ private:
     uint32_t samplerStates_[16] = {};
     std::vector<std::weak_ptr<Texture>> defaultPool_;
     std::vector<std::weak_ptr<Sprite>> sprites_;
+    // The scene's fills and draws not drawn yet, in order.
+    std::vector<std::variant<Fill, SpriteQuad>> queued_;
 };
 
 // IDirect3D9.
@@ -316,13 +303,6 @@ public:
 
 // Null when the adapter config refuses (or the SDK version is not 32).
 std::shared_ptr<Direct3D9> Direct3DCreate9(uint32_t sdkVersion);
-
-// The sprite rasteriser, usable without a device (benchmarks, tests): draws the source
-// rectangle of texture through the scale and translation of m onto target (Format_RGB32),
-// modulated by colour, alpha-blended when alphaBlend. runs: the texture's runs (TexelRuns of its
-// current content) or null; the pixels are the same either way.
-void DrawSpriteQuad(QImage& target, const QImage& texture, const RECT& src, const D3DMATRIX& m, D3DCOLOR colour,
-                    bool alphaBlend, const TexelRuns* runs = nullptr);
 
 // The next power of two at or above n (1 for n <= 1).
 int NextPowerOfTwo(int n);

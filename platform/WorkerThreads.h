@@ -1,0 +1,16 @@
+#pragma once
+// Worker threads for work that splits into independent parts (the device's row bands). Made on
+// first use and kept for the process.
+#include <functional>
+
+namespace platform {
+
+// Threads the processor runs at once, at least 1.
+int ProcessorThreads();
+
+// Runs work(i) for every i in [0, count) on at most threads threads, the calling one among them,
+// and returns when all are done. Parts are handed out in order as threads become free; a worker
+// that wakes after the parts are gone is not waited for.
+void RunParts(int count, int threads, const std::function<void(int)>& work);
+
+} // namespace platform
