@@ -2,8 +2,11 @@
 // What the transition benchmarks share: one transition list row played unpaced on a software
 // device at a canvas size (a manual clock, so pacing waits and pauses cost nothing; a photo frame
 // chosen so that the "with frame" draws do their work), with the wall and CPU time over its budget.
+// On the canvas: presented to the editor's canvas widget, which paints as in the editor; unpaced
+// then skips the waits but lets events run (SkippedWaitClock).
 #include "BenchPictures.h"
 #include "BenchSupport.h"
+#include "CanvasBench.h"
 #include "effects/TransitionTable.h"
 #include "effects/basDirect3D.h"
 #include "platform/FrameClock.h"
@@ -16,6 +19,9 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <vector>
+#include <algorithm>
+#include <optional>
 
 inline double ThreadCpuMs()
 {
@@ -65,16 +71,24 @@ inline QImage BenchFrame(QSize size)
 
 // Plays the row each iteration from freshly loaded pictures; counters frames, ms_per_frame,
 // budget_ratio (wall time over budgetMs; above 1 the animation stretches) and cpu_budget_ratio.
-// paced: on the real clock with its waits, so the time is the animation's length on this machine.
+// paced: on the real clock with its waits, so the time is the animation's length on this machine,
+// and off_pct how far it is from budgetMs.
 inline void PlayTransitionRow(benchmark::State& state, int listIndex, int counter, QSize size, int budgetMs,
-                              const QImage& oldPhoto, const QImage& newPhoto, bool paced = false)
+                              const QImage& oldPhoto, const QImage& newPhoto, bool paced = false,
+                              bool onCanvas = false)
 {
     d3d::ScopedAdapter adapter;
     adapter->RuntimeFiles = {};
     platform::ManualFrameClock manual;
+    SkippedWaitClock skipping;
     platform::SystemFrameClock system;
-    platform::ScopedFrameClock useClock(paced ? static_cast<platform::FrameClock&>(system) : manual);
-    ScreenRateSink canvas(size);
+    platform::FrameClock& unpaced = onCanvas ? static_cast<platform::FrameClock&>(skipping) : manual;
+    platform::ScopedFrameClock useClock(paced ? static_cast<platform::FrameClock&>(system) : unpaced);
+    ScreenRateSink screen(size);
+    std::optional<CountedCanvas> widget;
+    if (onCanvas)
+        widget.emplace(size);
+    platform::FrameSink& canvas = onCanvas ? static_cast<platform::FrameSink&>(widget->canvas) : screen;
     AppModel model;
     model.Pkg.RainbowTexture = PngBytes(CodedPhoto(QSize(8, 8), 0));
     model.Env.SystemDir = "/nonexistent-system-folder/";
@@ -90,23 +104,43 @@ inline void PlayTransitionRow(benchmark::State& state, int listIndex, int counte
     call.FourWay = call.TwoWay = counter;
     call.CellSize = static_cast<int>(std::lround(size.width() / 20.0));
     double ms = 0, cpuMs = 0;
-    int frames = 0;
+    std::vector<double> runsMs, cpuRunsMs;
+    int frames = 0, paints = 0;
     for (auto _ : state) {
         // Some transitions replace a picture texture (page peel, negative).
         basDirect3D::LoadPictureBoxTexture(model, oldPhoto, 1);
         basDirect3D::LoadPictureBoxTexture(model, newPhoto, 2);
-        canvas.ClearFrames();
+        const int presentsBefore = model.D3D.D3DDevice->PresentCount();
+        const int paintsBefore = widget ? widget->paints : 0;
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = ThreadCpuMs();
         PlayTransition(listIndex, call);
         cpuMs = ThreadCpuMs() - cpuStart;
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        frames = canvas.PresentCount();
+        frames = model.D3D.D3DDevice->PresentCount() - presentsBefore;
         state.SetIterationTime(ms / 1000.0);
+        runsMs.push_back(ms);
+        cpuRunsMs.push_back(cpuMs);
+        if (widget) {
+            // The last frame's paint, held for the end of the screen's refresh, is not timed.
+            basPubicSubs::WaitMilliseconds(40);
+            paints = widget->paints - paintsBefore;
+        }
     }
+    // Medians of the runs.
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    ms = median(runsMs);
+    cpuMs = median(cpuRunsMs);
     state.counters["frames"] = frames;
     state.counters["ms_per_frame"] = frames ? ms / frames : 0;
     state.counters["budget_ratio"] = ms / budgetMs;
     state.counters["cpu_budget_ratio"] = cpuMs / budgetMs;
+    if (paced)
+        state.counters["off_pct"] = (ms - budgetMs) * 100.0 / budgetMs;
+    if (widget)
+        state.counters["paints"] = paints;
     basDirect3D::ReleaseDirect3D(model);
 }

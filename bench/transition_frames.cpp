@@ -1,8 +1,11 @@
 // Unpaced cost of the slide, wipe, fade, blinds, zoom, scale, rectangle, curtain, squares and
 // lines transitions at canvas sizes against their budget of 1000 ms (see TransitionBench.h), and
-// their length with real pacing at 1024 x 768. Variants 2 and 3 of the four-way transitions
+// their length with real pacing at 1024 x 768; at 1024 x 768 also presented to the canvas widget,
+// unpaced and paced (the device-only run of the same size is the floor of the unpaced one). Variants 2 and 3 of the four-way transitions
 // mirror 0 and 1 and cost the same.
 #include "TransitionBench.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -24,12 +27,13 @@ const Row Rows[] = {
     {"FocusZoom", 17, 1},
 };
 
-void Register(const char* kind, const Row& row, QSize size, bool paced, int iterations)
+void Register(const char* kind, const Row& row, QSize size, bool paced, int iterations, bool onCanvas = false)
 {
     benchmark::RegisterBenchmark((std::string(kind) + row.name + "/" + std::to_string(size.width())).c_str(),
-                                 [row, size, paced](benchmark::State& state) {
+                                 [row, size, paced, onCanvas](benchmark::State& state) {
                                      PlayTransitionRow(state, row.listIndex, row.counter, size, 1000,
-                                                       CodedPhoto(size, 0), CodedPhoto(size, 255), paced);
+                                                       CodedPhoto(size, 0), CodedPhoto(size, 255), paced,
+                                                       onCanvas);
                                  })
         ->UseManualTime()
         ->Iterations(iterations)
@@ -41,10 +45,14 @@ const bool Registered = [] {
         for (const Row& row : Rows)
             Register("BM_TransitionFrames/", row, size, false, 3);
     for (const Row& row : Rows)
-        Register("BM_TransitionPaced/", row, QSize(1024, 768), true, 1);
+        Register("BM_TransitionPaced/", row, QSize(1024, 768), true, 3);
+    for (const Row& row : Rows)
+        Register("BM_TransitionOnCanvas/", row, QSize(1024, 768), false, 3, true);
+    for (const Row& row : Rows)
+        Register("BM_TransitionPacedOnCanvas/", row, QSize(1024, 768), true, 3, true);
     return true;
 }();
 
 } // namespace
 
-int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
+int main(int argc, char** argv) { return RunBenchmarks<QApplication>(argc, argv); }
