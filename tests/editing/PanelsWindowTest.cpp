@@ -72,6 +72,13 @@ protected:
         w_->AddPhotoPaths({Picture("a.png", QColor(200, 40, 40)), Picture("b.png", QColor(40, 40, 200))});
         ASSERT_EQ(M().Editor.CurrentPhoto, 1);
     }
+    // Shown and active, so that the boxes can hold the focus.
+    bool ShowActive()
+    {
+        w_->show();
+        w_->activateWindow();
+        return QTest::qWaitForWindowActive(w_.get(), 5000);
+    }
     static void LeaveBox(QWidget* box)
     {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
@@ -170,9 +177,7 @@ TEST_F(PanelsWindow, NumberBoxesAndTheNameCheckWhenLeavingTheBox)
 TEST_F(PanelsWindow, CommandsCheckTheBoxStillBeingTypedInBeforeTheyAct)
 {
     AddTwoPhotos();
-    w_->show();
-    w_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w_.get(), 5000));
+    ASSERT_TRUE(ShowActive());
     const QString saved = root_ + "Project/p.kvx";
     PanelTitles* titles = w_->Panels().Titles;
     QLineEdit* name = w_->Panels().Info->TxtSetting[0];
@@ -228,6 +233,32 @@ TEST_F(PanelsWindow, CommandsCheckTheBoxStillBeingTypedInBeforeTheyAct)
     Click(43);
     EXPECT_EQ(items, (QStringList{"a.png: 10 秒", "b.png: 10 秒"}));
     EXPECT_EQ(interval->text(), "10");
+}
+
+// Closing the window is a command too: the project saved again on the way out and the settings
+// file hold the checked text of the box still being typed in.
+TEST_F(PanelsWindow, ClosingChecksTheBoxStillBeingTypedIn)
+{
+    AddTwoPhotos();
+    ASSERT_TRUE(ShowActive());
+    const QString saved = root_ + "Project/p.kvx";
+    prompter_.saveAnswers = {saved};
+    w_->Menu().Item(QStringLiteral("mnuSaveProject"))->trigger();
+    ASSERT_EQ(M().Editor.CurrentProjectFile, saved);
+    Click(8);
+    QLineEdit* box = w_->Panels().Titles->TxtOpeningTime;
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+    box->selectAll();
+    QTest::keyClicks(box, "3");
+    ASSERT_EQ(box->text(), "3");
+    ASSERT_TRUE(w_->close());
+    EXPECT_TRUE(prompter_.messages.isEmpty()) << prompter_.messages.join('|').toStdString();
+    for (const QString& path : {saved, root_ + "Kovex.ini"}) {
+        AppModel file;
+        ASSERT_TRUE(basPropertyBag::LoadBagFromFile(file, path)) << path.toStdString();
+        EXPECT_EQ(file.PropBag.Read(QStringLiteral("OpeningDurationTime")), platform::PropValue(5.0f)) << path.toStdString();
+    }
 }
 
 // The slide-time dialog shows the photo chosen in it while open; closed, saved or not, the
