@@ -30,10 +30,16 @@ namespace {
 constexpr int ColumnShift = 7;                 // column sums (up to 255 << 14) to 16 bits
 constexpr int RowShift = 28 - ColumnShift;     // the horizontal sums back to 8 bits
 
+// Clones resolved when the program loads: ThreadSanitizer cannot run code that early.
+#if defined(__SANITIZE_THREAD__)
+#define KOVEX_CLONES
+#else
+#define KOVEX_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 // sum = (or +=) row * w over count bytes; plain code the compiler vectorises for the processor it
 // runs on.
-__attribute__((target_clones("avx2", "default"))) void AddWeightedRow(uint32_t* sum, const uint8_t* row, uint32_t w,
-                                                                       size_t count, bool first)
+KOVEX_CLONES void AddWeightedRow(uint32_t* sum, const uint8_t* row, uint32_t w, size_t count, bool first)
 {
     if (first)
         for (size_t i = 0; i < count; ++i)
@@ -43,7 +49,7 @@ __attribute__((target_clones("avx2", "default"))) void AddWeightedRow(uint32_t* 
             sum[i] += row[i] * w;
 }
 
-__attribute__((target_clones("avx2", "default"))) void ShiftColumns(int16_t* out, const uint32_t* sum, size_t count)
+KOVEX_CLONES void ShiftColumns(int16_t* out, const uint32_t* sum, size_t count)
 {
     for (size_t i = 0; i < count; ++i)
         out[i] = static_cast<int16_t>(sum[i] >> ColumnShift);
