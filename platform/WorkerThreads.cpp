@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -19,6 +20,10 @@ struct Job {
     std::atomic<int> next{0};
     int done = 0;  // under the pool's mutex
     int users = 0; // workers inside the job, under the pool's mutex
+    // The first part that threw: the parts after it are passed over and the caller rethrows it.
+    std::atomic<bool> failed{false};
+    std::mutex errorMutex;
+    std::exception_ptr error;
 };
 
 class Pool {
@@ -56,14 +61,28 @@ public:
         job.done += mine;
         job_ = nullptr;
         finished_.wait(lock, [&] { return job.done == job.count && job.users == 0; });
+        if (job.error)
+            std::rethrow_exception(job.error);
     }
 
 private:
     static int Drain(Job& job)
     {
         int n = 0;
-        for (int i = job.next.fetch_add(1); i < job.count; i = job.next.fetch_add(1), ++n)
-            (*job.work)(i);
+        for (int i = job.next.fetch_add(1); i < job.count; i = job.next.fetch_add(1), ++n) {
+            if (job.failed.load(std::memory_order_relaxed))
+                continue;
+            // A throw must not leave a worker's thread (terminate) nor the caller's frame early
+            // while workers still use the job on its stack.
+            try {
+                (*job.work)(i);
+            } catch (...) {
+                std::lock_guard lock(job.errorMutex);
+                if (!job.error)
+                    job.error = std::current_exception();
+                job.failed = true;
+            }
+        }
         return n;
     }
 

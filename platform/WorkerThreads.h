@@ -10,7 +10,8 @@ int ProcessorThreads();
 
 // Runs work(i) for every i in [0, count) on at most threads threads, the calling one among them,
 // and returns when all are done. Parts are handed out in order as threads become free; a worker
-// that wakes after the parts are gone is not waited for.
+// that wakes after the parts are gone is not waited for. When a part throws, the parts not yet
+// begun are passed over and the first exception is rethrown here once every thread is out.
 void RunParts(int count, int threads, const std::function<void(int)>& work);
 
 } // namespace platform
