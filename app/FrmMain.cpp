@@ -38,6 +38,7 @@
 #include "project/SettingsFile.h"
 #include "project/model/ModelDefaults.h"
 #include "render/ColorUtil.h"
+#include "render/DecodeAhead.h"
 #include "render/Fonts.h"
 #include "render/TextMeasure.h"
 #include "render/PictureLoadStartup.h"
@@ -555,6 +556,7 @@ void FrmMain::Form_Unload()
         return;
     unloaded_ = true;
     Timer1->stop();
+    render::DropDecodedAhead();
     if (model_.D3D.IsD3DReady)
         basDirect3D::ReleaseDirect3D(model_);
     if (model_.Env.IsGdiPlusStarted)

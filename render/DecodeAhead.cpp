@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QThreadPool>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,7 @@ struct AheadJob {
     std::condition_variable finished;
     bool done = false;
     CodecImage image;
+    std::atomic<bool> dropped{false}; // replaced or forgotten: nobody will take it
 };
 
 std::mutex slotMutex;
@@ -62,10 +64,14 @@ void DecodeAhead(const QString& path, QSize box, int32_t mode)
     job->stamp = StampOf(path);
     {
         std::lock_guard lock(slotMutex);
+        if (slot)
+            slot->dropped = true;
         slot = job;
     }
     AheadPool().start([job] {
-        CodecImage image = DecodeCodecFile(job->path, SizeForBox(job->box, job->mode));
+        // Replaced before it began: the drawing waits for the later one, not for this too.
+        CodecImage image =
+            job->dropped ? CodecImage{} : DecodeCodecFile(job->path, SizeForBox(job->box, job->mode));
         {
             std::lock_guard lock(job->mutex);
             job->image = std::move(image);
@@ -89,6 +95,18 @@ std::optional<CodecImage> TakeDecodedAhead(const QString& path, QSize box, int32
     if (StampOf(path) != job->stamp)
         return std::nullopt;
     return std::move(job->image);
+}
+
+void DropDecodedAhead()
+{
+    {
+        std::lock_guard lock(slotMutex);
+        if (slot)
+            slot->dropped = true;
+        slot.reset();
+    }
+    AheadPool().clear();
+    AheadPool().waitForDone();
 }
 
 } // namespace render

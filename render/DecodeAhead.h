@@ -17,5 +17,8 @@ void DecodeAhead(const QString& path, QSize box, int32_t mode);
 // The picture decoded ahead for exactly this path, box and mode, waiting for it when it is still
 // being decoded; nullopt when none was started for them or the file changed since. Taken once.
 std::optional<CodecImage> TakeDecodedAhead(const QString& path, QSize box, int32_t mode);
+// Forgets the picture decoded ahead and returns once no decoding is under way (the window
+// closing: nothing decodes on while the program ends).
+void DropDecodedAhead();
 
 } // namespace render

@@ -64,4 +64,27 @@ TEST_F(DecodeAheadTest, AFileChangedSinceIsDecodedAgain)
     EXPECT_FALSE(render::TakeDecodedAhead(path_, box_, 3).has_value());
 }
 
+TEST_F(DecodeAheadTest, ALaterRequestReplacesTheEarlierOne)
+{
+    const QString other = dir_.filePath("other.jpg");
+    ASSERT_TRUE(QFile::copy(path_, other));
+    render::DecodeAhead(path_, box_, 3);
+    render::DecodeAhead(other, box_, 3);
+    EXPECT_FALSE(render::TakeDecodedAhead(path_, box_, 3).has_value());
+    const std::optional<render::CodecImage> ahead = render::TakeDecodedAhead(other, box_, 3);
+    ASSERT_TRUE(ahead.has_value());
+    EXPECT_EQ(ahead->Image, render::DecodeCodecFile(other, render::SizeForBox(box_, 3)).Image);
+}
+
+TEST_F(DecodeAheadTest, DroppedWhileDecodingLeavesNothingBehind)
+{
+    // The window closes, or the photo is removed from disk, while its picture decodes.
+    render::DecodeAhead(path_, box_, 3);
+    render::DropDecodedAhead();
+    EXPECT_FALSE(render::TakeDecodedAhead(path_, box_, 3).has_value());
+    render::DecodeAhead(path_, box_, 3);
+    ASSERT_TRUE(QFile::remove(path_));
+    EXPECT_FALSE(render::TakeDecodedAhead(path_, box_, 3).has_value());
+}
+
 } // namespace
