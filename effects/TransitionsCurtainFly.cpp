@@ -193,7 +193,7 @@ void TransRollCurtainStrips(AppModel& model, int variant)
                 if ((e >= 0 && e <= 15) || (e >= 17 && e <= 32)) {
                     const d3d::RECT strip{l, 0, r, Height(model)};
                     Clear(model, 0, &strip);
-                    // Below 128 px the steps round up to a pixel each and would pass the strip.
+                    // Where the steps round up (below 128 px, or a step of 1.5 px) they pass the strip.
                     const auto q = static_cast<float>(std::clamp(StripSqueeze(w, e), 0, r - l));
                     Picture(model, e <= 15 ? 1 : 2, fl + q / 2, 0, width - q, h, fl, 0, width, h);
                     basDirect3D::DrawFrameOverlay(model, fl, 0, width, h);

@@ -33,7 +33,8 @@ int FallingCurtainLastY(int height, int stepY);
 
 // The strip curtain's squeeze after a strip's phase (0 to 15 closing, 17 to 32 opening): from 0,
 // q = round(q + W / 128) each closing frame, then q = round(q - W / 128) each opening frame. Not
-// capped: below 128 px wide it passes the strip's width, which the drawing holds it to.
+// capped: where the steps round up (below 128 px wide, or at 192 px) it passes the strip's width,
+// which the drawing holds it to.
 int StripSqueeze(int width, int phase);
 
 } // namespace transframe

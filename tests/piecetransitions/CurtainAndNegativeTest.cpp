@@ -17,7 +17,7 @@ using transframe::StripSqueeze;
 
 // The squeeze grows by W / 128 a frame, rounded at every step (halves to even), and shrinks the
 // same way: below 128 px a step rounds to a whole pixel, at 560 and 672 px to 4 and 5 (not 4.375
-// and 5.25), at 512 px it is 4 exactly.
+// and 5.25), at 512 px it is 4 exactly; at 192 px 1.5 rounds to 2 each time and passes the strip.
 struct SqueezeCase {
     int width;
     int step;       // pixels a frame
@@ -65,7 +65,8 @@ TEST_P(StripSqueezeFrames, StripOneShowsTheSqueezeOfEachFrame)
 }
 
 const auto SqueezeCases = ::testing::Values(SqueezeCase{96, 1, 12}, SqueezeCase{101, 1, 13}, SqueezeCase{560, 4, 70},
-                                            SqueezeCase{672, 5, 84}, SqueezeCase{512, 4, 64});
+                                            SqueezeCase{672, 5, 84}, SqueezeCase{512, 4, 64},
+                                            SqueezeCase{192, 2, 24});
 INSTANTIATE_TEST_SUITE_P(Widths, StripSqueezeRule, SqueezeCases, SqueezeName);
 INSTANTIATE_TEST_SUITE_P(Widths, StripSqueezeFrames, SqueezeCases, SqueezeName);
 
