@@ -3,6 +3,7 @@
 #include "TestPrinters.h"
 #include "app/FrmMain.h"
 #include "app/PicBtn.h"
+#include "app/PreviewCanvas.h"
 #include "app/ProgramFolder.h"
 #include "app/ThumbStripView.h"
 #include "app/ToolBar.h"
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <limits>
 
 namespace {
 
@@ -173,6 +175,41 @@ TEST_F(WindowLists, TheStripSelectsItsPhotoAndAnEmptySlotNothing)
     EXPECT_EQ(M().Editor.CurrentPhoto, 1);
     w_->PicList_KeyDown(34); // Page Down
     EXPECT_EQ(M().Editor.CurrentPhoto, 3);
+}
+
+// A slot clicked with the caption or headline panel open moves the canvas's text outline to that
+// photo's rectangle, which a file may have made any size: held to the canvas.
+TEST_F(WindowLists, TheStripPlacesTheTextOutlineOnThePhotosRectangle)
+{
+    w_->AddPhotoPaths(MakePictures(root_ + "pics/", 3));
+    const QSize canvas = w_->PicDst->CanvasSize();
+    M().Env.ScreenWidthPx = 2 * canvas.width();
+    M().Env.ScreenHeightPx = 2 * canvas.height();
+    constexpr int32_t Max = std::numeric_limits<int32_t>::max();
+    constexpr int32_t Min = std::numeric_limits<int32_t>::min();
+    PhotoEntry& p = M().Photos;
+    p.CapPosX[3] = 200, p.CapPosY[3] = 100, p.CapPosW[3] = 400, p.CapPosH[3] = 60;
+    p.CapPosX[2] = Max, p.CapPosY[2] = Min, p.CapPosW[2] = Max, p.CapPosH[2] = Max;
+    p.HeadPosX[3] = 300, p.HeadPosY[3] = 400, p.HeadPosW[3] = 500, p.HeadPosH[3] = 80;
+    p.HeadPosX[2] = Min, p.HeadPosY[2] = Max, p.HeadPosW[2] = Min, p.HeadPosH[2] = 80;
+    const double cw = canvas.width(), ch = canvas.height();
+    const struct {
+        int button, slot;
+        QRectF shape;
+    } rows[] = {
+        {4, 2, QRectF(100, 50, 200, 30)},
+        {4, 1, QRectF(2 * cw, -ch, cw, ch)},
+        {5, 2, QRectF(150, 200, 250, 40)},
+        {5, 1, QRectF(-cw, 2 * ch, 0, 40)},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "button " << r.button << ", slot " << r.slot);
+        Click(r.button);
+        w_->PicList_Click(r.slot);
+        ASSERT_EQ(M().Editor.CurrentPhoto, r.slot + 1);
+        const PhotoShape& s = M().Editor.ShapeTextPos;
+        EXPECT_EQ(QRectF(s.Left, s.Top, s.Width, s.Height), r.shape);
+    }
 }
 
 TEST_F(WindowLists, ScrollingTheStripNeverChangesTheCurrentPhoto)
