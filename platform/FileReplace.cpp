@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -44,15 +45,34 @@ void SyncFolder(const QString& folder)
     }
 }
 
-// ".<name>.<base-36 digits>.tmp", as Create makes them; nothing else is ever removed.
+constexpr size_t MaxDigits = 7; // a 32-bit number in base 36
+constexpr char Suffix[] = ".tmp";
+constexpr size_t SuffixLength = sizeof(Suffix) - 1;
+
+// ".<name>." as the new files of name begin. A name too long to leave room for the rest within
+// the file system's limit is cut, at a character boundary, so that such a file can be saved too.
+QByteArray ReplacementPrefix(const QString& name)
+{
+    QByteArray native = Native(name);
+    constexpr qsizetype room = NAME_MAX - 2 - qsizetype(MaxDigits) - qsizetype(SuffixLength);
+    if (native.size() > room) {
+        qsizetype cut = room;
+        while (cut > 0 && (uchar(native[cut]) & 0xC0) == 0x80)
+            --cut;
+        native.truncate(cut);
+    }
+    return "." + native + ".";
+}
+
+// "<prefix><base-36 digits>.tmp", as Create makes them; nothing else is ever removed.
 bool IsReplacementOf(const char* entry, const QByteArray& prefix)
 {
     const size_t length = ::strlen(entry);
-    constexpr size_t suffixLength = 4;
-    if (length <= size_t(prefix.size()) + suffixLength || ::strncmp(entry, prefix.constData(), prefix.size()) != 0 ||
-        ::strcmp(entry + length - suffixLength, ".tmp") != 0)
+    if (length <= size_t(prefix.size()) + SuffixLength || length > size_t(prefix.size()) + MaxDigits + SuffixLength ||
+        ::strncmp(entry, prefix.constData(), prefix.size()) != 0 ||
+        ::strcmp(entry + length - SuffixLength, Suffix) != 0)
         return false;
-    for (const char* c = entry + prefix.size(); c < entry + length - suffixLength; ++c)
+    for (const char* c = entry + prefix.size(); c < entry + length - SuffixLength; ++c)
         if (!((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'z')))
             return false;
     return true;
@@ -65,7 +85,7 @@ void SetReplaceStepHook(ReplaceStepHook hook) { StepHook() = std::move(hook); }
 int RemoveStaleReplacements(const QString& target, std::chrono::seconds maxAge)
 {
     const QFileInfo info(target);
-    const QByteArray prefix = "." + Native(info.fileName()) + ".";
+    const QByteArray prefix = ReplacementPrefix(info.fileName());
     DIR* dir = ::opendir(Native(info.absolutePath()).constData());
     if (!dir)
         return 0;
@@ -90,7 +110,8 @@ FileReplacement::FileReplacement(const QString& target)
     if (target.isEmpty())
         return;
     QFileInfo info(target);
-    if (info.isSymLink())
+    // A link to a link is followed to the end; a loop is left as the system would find it.
+    for (int hop = 0; hop < 40 && info.isSymLink(); ++hop)
         info = QFileInfo(info.symLinkTarget());
     target_ = info.absoluteFilePath();
     folder_ = info.absolutePath();
@@ -116,9 +137,11 @@ bool FileReplacement::Create()
     RemoveStaleReplacements(target_);
     if (!StepAllowed(ReplaceStep::Create))
         return false;
+    const QByteArray prefix = ReplacementPrefix(name_);
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        newPath_ = folder_ + "/." + name_ + "." + QString::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        newPath_ = folder_ + "/" + QFile::decodeName(prefix) +
+                   QString::number(QRandomGenerator::global()->generate(), 36) + QLatin1String(Suffix);
         fd = ::open(Native(newPath_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;

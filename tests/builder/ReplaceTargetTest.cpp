@@ -5,7 +5,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <chrono>
+#include <condition_variable>
 #include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace buildertest;
 using platform::MsgResult;
@@ -95,6 +100,41 @@ TEST(ConfirmReplaceFolder, AFolderIsNoFileToReplace)
     ScriptedPrompter prompter;
     EXPECT_TRUE(ConfirmReplaceFile(dir.path(), prompter));
     EXPECT_TRUE(prompter.messages.empty());
+}
+
+// A named pipe given as the file to replace is asked about like any file, without waiting for a
+// writer. Should the check block, a watchdog opens the pipe's other end after a while to free it.
+TEST(ConfirmReplacePipe, IsAskedAboutWithoutWaitingOnIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("pipe.scr");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    bool done = false;
+    bool freed = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!doneChanged.wait_for(lock, std::chrono::seconds(10), [&] { return done; })) {
+            const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            freed = fd >= 0;
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    ScriptedPrompter prompter;
+    prompter.answers = {MsgResult::Yes};
+    const bool result = ConfirmReplaceFile(path, prompter);
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    doneChanged.notify_one();
+    watchdog.join();
+    EXPECT_FALSE(freed) << "the check waited on the pipe";
+    EXPECT_TRUE(result);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, builder::ReplaceQuestionText("pipe.scr"));
 }
 
 // Saving over a read-only or locked target ends quietly after the note, with the busy flag lowered.

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ctime>
 #include <optional>
 #include <sys/stat.h>
@@ -83,6 +84,39 @@ TEST_F(FileReplaceTest, ReplacesWholeAndKeepsPermissionsAndLinks)
     EXPECT_TRUE(QFileInfo(Path("folder")).isDir());
 }
 
+// Names with dots, blanks and Chinese, one at the file system's length limit, and a chain of
+// links: each is replaced where it is, and a killed save of it is cleared by the next one.
+TEST_F(FileReplaceTest, AnyFileNameIsReplacedAndItsStaleNewFilesCleared)
+{
+    const QString longName = QString("长").repeated(80) + ".kvx"; // 244 bytes: no room for the suffix
+    const QStringList names = {"my trip. 2024 .kvx", "假期 照片.kvx", "..kvx", longName, QString("长").repeated(84)};
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        Put(name, "old");
+        FileReplacement killed(Path(name)); // its new file stands for one a killed save left
+        ASSERT_TRUE(killed.Create());
+        const QString leftOver = killed.NewPath();
+        EXPECT_EQ(QFileInfo(leftOver).path(), dir_.path());
+        EXPECT_LE(QFile::encodeName(QFileInfo(leftOver).fileName()).size(), NAME_MAX);
+        const timeval then[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimes(QFile::encodeName(leftOver).constData(), then), 0);
+        ASSERT_TRUE(Replace(name, "new"));
+        EXPECT_EQ(Content(Path(name)), "new");
+        EXPECT_FALSE(QFileInfo::exists(leftOver));
+    }
+    QStringList expected = names;
+    expected.sort();
+    EXPECT_EQ(Entries(), expected);
+
+    Put("real.kvx", "old");
+    ASSERT_TRUE(QFile::link(Path("real.kvx"), Path("first.kvx")));
+    ASSERT_TRUE(QFile::link(Path("first.kvx"), Path("second.kvx")));
+    EXPECT_TRUE(Replace("second.kvx", "through two links"));
+    EXPECT_EQ(Content(Path("real.kvx")), "through two links");
+    EXPECT_TRUE(QFileInfo(Path("first.kvx")).isSymLink());
+    EXPECT_TRUE(QFileInfo(Path("second.kvx")).isSymLink());
+}
+
 TEST_F(FileReplaceTest, AFailureAtAnyStepLeavesTheOldFileWholeAndNoNewFile)
 {
     const QByteArray old = QByteArray("old contents ") + QByteArray(3000, 'x');
@@ -140,6 +174,7 @@ TEST_F(FileReplaceTest, TheNextSaveRemovesOnlyThisFilesStaleNewFiles)
         {".P.KVX.1X2Y3Z.tmp", 3600, false},      // another name on this file system
         {".p.kvx..tmp", 3600, false},
         {".p.kvx.1x2y3z.tmp.keep", 3600, false},
+        {".p.kvx.12345678.tmp", 3600, false},    // more digits than a new file's name has
         {"p.kvx.1x2y3z.tmp", 3600, false},
     };
     for (const Entry& e : entries)
