@@ -541,10 +541,11 @@ bool FrmMain::Form_QueryUnload()
         if (answer != platform::MsgResult::No)
             return false;
     }
-    // From here nothing keeps the window open: a file that cannot be written is reported and
-    // given up (the old file stays whole).
-    if (!ed.CurrentProjectFile.isEmpty())
-        ResaveProject(model_, *prompter_, true);
+    // A project file that cannot be written is reported, and the work is then given up only when
+    // the user says so (the old file stays whole).
+    if (!ed.CurrentProjectFile.isEmpty() &&
+        !ResaveBeforeLeaving(model_, *prompter_, *this, true, QStringLiteral("Info")))
+        return false;
     // No events are pumped here: a tick or a click in between would see a window half closed.
     SaveSettingsFile(model_);
     return true;

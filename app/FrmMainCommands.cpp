@@ -255,9 +255,12 @@ void FrmMain::NewProject()
         if (answer != platform::MsgResult::No)
             return;
     }
-    // A project that could not be saved is not cleared away.
-    if (ed.CurrentProjectFile.size() > 7 && !ResaveProject(model_, *prompter_, false))
-        return;
+    // A project that could not be saved is cleared only when the user says so.
+    if (ed.CurrentProjectFile.size() > 7) {
+        OperationScope scope(operationDepth_);
+        if (!ResaveBeforeLeaving(model_, *prompter_, *this, false, QStringLiteral("Info")))
+            return;
+    }
     const bool wasSilent = ed.IsSilentClear;
     ed.IsSilentClear = true;
     ClearPhotos();

@@ -42,6 +42,11 @@ bool ResaveProject(AppModel& model, bool onlyIfExists);
 // The same for a re-save the user asked for: a file that could not be written is reported, and
 // only then is the result false.
 bool ResaveProject(AppModel& model, platform::Prompter& prompter, bool onlyIfExists);
+// The re-save before the open project is given up (closed, cleared, replaced by another): when
+// it fails the user is told and the project then counts as never saved, so the save prompt asks
+// (under title): Yes saves through the dialog. True when the caller may go on (No, or saved).
+bool ResaveBeforeLeaving(AppModel& model, platform::Prompter& prompter, ProjectFilesHost& host, bool onlyIfExists,
+                         const QString& title);
 
 // Stores the project and writes it to path (the old file stays whole when that fails).
 bool SaveProjectToFile(AppModel& model, const QString& path);

@@ -54,6 +54,18 @@ bool ResaveProject(AppModel& m, platform::Prompter& prompter, bool onlyIfExists)
     return false;
 }
 
+bool ResaveBeforeLeaving(AppModel& m, platform::Prompter& prompter, ProjectFilesHost& host, bool onlyIfExists,
+                         const QString& title)
+{
+    if (ResaveProject(m, prompter, onlyIfExists) || m.Photos.NowI < 2)
+        return true;
+    const platform::MsgResult answer = prompter.Message(m.Editor.SavePromptText, platform::MsgButtons::YesNoCancel,
+                                                        platform::MsgIcon::Information, title);
+    if (answer == platform::MsgResult::Yes)
+        SaveProject(m, prompter, host);
+    return answer == platform::MsgResult::No;
+}
+
 void SaveProject(AppModel& m, platform::Prompter& prompter, ProjectFilesHost& host)
 {
     if (!host.RequireTwoPhotos())
@@ -96,8 +108,9 @@ void OpenProject(AppModel& m, platform::Prompter& prompter, ProjectFilesHost& ho
         if (answer != platform::MsgResult::No)
             return;
     }
-    if (m.Editor.CurrentProjectFile.size() > SetPathLength)
-        ResaveProject(m, prompter, false);
+    if (m.Editor.CurrentProjectFile.size() > SetPathLength &&
+        !ResaveBeforeLeaving(m, prompter, host, false, m.Env.ProductTitle))
+        return;
 
     const QStringList chosen = prompter.OpenFiles(ProjectDialog(m, QStringLiteral("打开屏幕保护配置文件")));
     if (chosen.isEmpty() || chosen.first().isEmpty())

@@ -420,7 +420,8 @@ TEST_F(Window, ShortcutsRunTheirItems)
 }
 
 // A re-save the user asked for that cannot be written says so and keeps the old file: tool
-// button 13, a new project (which then keeps the photos) and the close; the autosave stays silent.
+// button 13; a new project and the close, which then treat the project as never saved and ask
+// before giving it up; the autosave stays silent.
 TEST_F(Window, AFailedResaveSaysSoAndKeepsTheOldFile)
 {
     AddPhotos(*w_, 2);
@@ -437,6 +438,7 @@ TEST_F(Window, AFailedResaveSaysSoAndKeepsTheOldFile)
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     const QStringList told{projectfiles::SaveFailedText(file)};
+    const QStringList toldAndAsked{told.first(), M().Editor.SavePromptText};
     M().Editor.CurrentProjectFile = file;
     platform::SetReplaceStepHook([](platform::ReplaceStep step) { return step != platform::ReplaceStep::Rename; });
 
@@ -451,15 +453,31 @@ TEST_F(Window, AFailedResaveSaysSoAndKeepsTheOldFile)
     EXPECT_TRUE(prompter_.messages.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(AutoSaveFilePath(M())));
 
+    prompter_.messages.clear();
+    prompter_.answers = {platform::MsgResult::Ok, platform::MsgResult::Cancel};
     w_->Menu().Item("mnuNewProject")->trigger();
-    EXPECT_EQ(prompter_.messages, told);
+    EXPECT_EQ(prompter_.messages, toldAndAsked);
     EXPECT_EQ(M().Photos.NowI, 2);
     EXPECT_EQ(M().Editor.CurrentProjectFile, file);
 
+    // Closing: Cancel and Yes keep the window open (Yes with the save dialog), No closes.
     prompter_.messages.clear();
+    prompter_.answers = {platform::MsgResult::Ok, platform::MsgResult::Cancel};
+    EXPECT_FALSE(w_->close());
+    EXPECT_EQ(prompter_.messages, toldAndAsked);
+    EXPECT_EQ(M().Photos.NowI, 2);
+
+    prompter_.messages.clear();
+    prompter_.answers = {platform::MsgResult::Ok, platform::MsgResult::Yes};
+    EXPECT_FALSE(w_->close());
+    EXPECT_EQ(prompter_.messages, toldAndAsked);
+    EXPECT_EQ(prompter_.saveDialogs, 1);
+
+    prompter_.messages.clear();
+    prompter_.answers = {platform::MsgResult::Ok, platform::MsgResult::No};
     EXPECT_TRUE(w_->close());
     platform::SetReplaceStepHook({});
-    EXPECT_EQ(prompter_.messages, told);
+    EXPECT_EQ(prompter_.messages, toldAndAsked);
     EXPECT_EQ(content(), old);
 }
 

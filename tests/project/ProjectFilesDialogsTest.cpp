@@ -229,14 +229,36 @@ TEST_F(ProjectDialogs, SaveAsOverAnExistingFileKeepsItWholeWhicheverStepFails)
     EXPECT_EQ(back.Photos.NowI, 4000);
 }
 
-TEST_F(ProjectDialogs, OpenTellsWhenTheCurrentProjectCannotBeSavedFirst)
+// Open re-saves the current project first; when that fails the user is told and the project
+// counts as never saved: the save prompt decides whether it is given up for the one opened.
+TEST_F(ProjectDialogs, OpenTellsWhenTheCurrentProjectCannotBeSavedFirstAndAsks)
 {
-    m.Editor.CurrentProjectFile = dir.filePath("gone/current.kvx");
-    OpenProject(m, prompter, host);
-    ASSERT_EQ(prompter.messages.size(), 1);
-    EXPECT_EQ(prompter.messages[0].text, projectfiles::SaveFailedText(dir.filePath("gone/current.kvx")));
-    EXPECT_EQ(prompter.openRequests.size(), 1); // the user may still cancel the open
-    EXPECT_EQ(m.Photos.NowI, 2);
+    struct Row {
+        const char* name;
+        MsgResult answer;
+        bool opens;       // the open dialog is shown
+        bool asksForName; // the save dialog is shown
+    };
+    const Row rows[] = {{"cancel", MsgResult::Cancel, false, false},
+                        {"no", MsgResult::No, true, false},
+                        {"yes", MsgResult::Yes, false, true}};
+    const QString current = dir.filePath("gone/current.kvx");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        m.Editor.CurrentProjectFile = current;
+        prompter.messages.clear();
+        prompter.openRequests.clear();
+        prompter.saveRequests.clear();
+        prompter.answers = {MsgResult::Ok, r.answer};
+        OpenProject(m, prompter, host);
+        ASSERT_EQ(prompter.messages.size(), 2);
+        EXPECT_EQ(prompter.messages[0].text, projectfiles::SaveFailedText(current));
+        EXPECT_EQ(prompter.messages[1].text, m.Editor.SavePromptText);
+        EXPECT_EQ(prompter.messages[1].buttons, platform::MsgButtons::YesNoCancel);
+        EXPECT_EQ(prompter.openRequests.size(), r.opens ? 1 : 0);
+        EXPECT_EQ(prompter.saveRequests.size(), r.asksForName ? 1 : 0);
+        EXPECT_EQ(m.Photos.NowI, 2); // the open dialog was cancelled: nothing was cleared
+    }
 }
 
 TEST_F(ProjectDialogs, ARefusedOpenLeavesNoFileToResaveOver)
