@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <dlfcn.h>
 
 namespace d3d {
@@ -223,8 +224,9 @@ HRESULT Device::EndScene()
 {
     if (!inScene_)
         return D3DERR_INVALIDCALL;
-    Flush();
+    // Out of the scene even when a draw throws: a device left in a scene refuses every reset.
     inScene_ = false;
+    Flush();
     return D3D_OK;
 }
 
@@ -264,11 +266,19 @@ void Device::Flush()
 {
     if (queued_.empty())
         return;
+    // Drawn or not, the queue is done with when this returns or throws.
+    struct ClearQueue {
+        std::vector<std::variant<Fill, SpriteQuad>>& queue;
+        ~ClearQueue() { queue.clear(); }
+    } clearQueue{queued_};
     // Detached here: the bands write through the raw pixels.
     uchar* bits = backBuffer_.bits();
     const qsizetype stride = backBuffer_.bytesPerLine();
     const int height = backBuffer_.height();
+    const bool fail = Adapter().FailRasterBand;
     const auto drawRows = [&](int top, int bottom) {
+        if (fail)
+            throw std::bad_alloc();
         for (const auto& op : queued_) {
             if (const auto* quad = std::get_if<SpriteQuad>(&op)) {
                 quad->Draw(bits, stride, top, bottom);
@@ -297,7 +307,6 @@ void Device::Flush()
         const int bands = (height + rows - 1) / rows;
         platform::RunParts(bands, threads, [&](int b) { drawRows(b * rows, std::min(height, (b + 1) * rows)); });
     }
-    queued_.clear();
 }
 
 HRESULT Device::Present(const RECT* src, const RECT* dst, platform::FrameSink* window, const void* dirtyRegion)

@@ -130,6 +130,7 @@ struct AdapterConfig {
     // alone). Frames that touch fewer pixels than RasterSerialPixels stay on the calling thread.
     int RasterThreads = 0;
     int64_t RasterSerialPixels = 150000;
+    bool FailRasterBand = false; // drawing a band of rows throws std::bad_alloc
     // Counters the tests read.
     int DevicesCreated = 0;
     int TexturesCreated = 0;
