@@ -1,7 +1,7 @@
 // Unpaced cost of the rolling, centre scroll, page peel, gather-scatter, negative, falling
 // curtain, rotating squares, strip curtain and rotate-fly transitions at canvas sizes against
 // their budgets (see TransitionBench.h); at 1024 x 768 also presented to the canvas widget,
-// unpaced and paced against their length (pauses included).
+// unpaced and paced against their length (pauses included); paced on the device at 1920 x 1080.
 #include "TransitionBench.h"
 
 #include <QApplication>
@@ -57,6 +57,18 @@ const bool Registered = [] {
     for (bool paced : {false, true})
         for (const Row& row : Rows)
             RegisterOnCanvas(row, paced);
+    // Paced on the device alone at the largest size: its length against the row's.
+    for (const Row& row : Rows) {
+        const QSize size(1920, 1080);
+        benchmark::RegisterBenchmark((std::string("BM_PiecePaced/") + row.name + "/" + std::to_string(size.width())).c_str(),
+                                     [row, size](benchmark::State& state) {
+                                         PlayTransitionRow(state, row.listIndex, row.counter, size, row.lengthMs,
+                                                           CodedPhoto(size, 0), CodedPhoto(size, 255), true);
+                                     })
+            ->UseManualTime()
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond);
+    }
     return true;
 }();
 

@@ -1,6 +1,6 @@
 // Unpaced cost of the slide, wipe, fade, blinds, zoom, scale, rectangle, curtain, squares and
 // lines transitions at canvas sizes against their budget of 1000 ms (see TransitionBench.h), and
-// their length with real pacing at 1024 x 768; at 1024 x 768 also presented to the canvas widget,
+// their length with real pacing at 1024 x 768 and 1920 x 1080; at 1024 x 768 also presented to the canvas widget,
 // unpaced and paced (the device-only run of the same size is the floor of the unpaced one). Variants 2 and 3 of the four-way transitions
 // mirror 0 and 1 and cost the same.
 #include "TransitionBench.h"
@@ -44,8 +44,9 @@ const bool Registered = [] {
     for (QSize size : {QSize(700, 525), QSize(1024, 768), QSize(1920, 1080)})
         for (const Row& row : Rows)
             Register("BM_TransitionFrames/", row, size, false, 3);
-    for (const Row& row : Rows)
-        Register("BM_TransitionPaced/", row, QSize(1024, 768), true, 3);
+    for (QSize size : {QSize(1024, 768), QSize(1920, 1080)})
+        for (const Row& row : Rows)
+            Register("BM_TransitionPaced/", row, size, true, 3);
     for (const Row& row : Rows)
         Register("BM_TransitionOnCanvas/", row, QSize(1024, 768), false, 3, true);
     for (const Row& row : Rows)
