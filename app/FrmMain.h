@@ -171,8 +171,8 @@ public:
     void LoadPhotoTextSettings();
     // The text outline ShapeTextPos (hidden) at a rectangle in screen pixels.
     void PlaceTextShape(double x, double y, double w, double h);
-    // On the caption or headline panel with a current photo: the panel's edit kind, and the
-    // outline at the photo's rectangle.
+    // On a text panel: the panel's edit kind, and the outline at its rectangle (the current
+    // photo's caption or headline, the lyric line, the title).
     void ShowCurrentTextShape();
 
     // Adding photos and songs: through the open dialog, a folder, or dropped paths.

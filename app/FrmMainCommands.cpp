@@ -151,19 +151,13 @@ void FrmMain::ShowPanel(int button)
             DrawCurrentPreview();
         }
         break;
-    case 7: {
-        ed.EditRectKind = 3;
-        const TextRects& r = model_.Rects;
-        const int style = model_.Settings.LyricStyle;
-        PlaceTextShape(r.LyricPosX, r.LyricPosY, r.LyricPosW, r.LyricPosH * (style == 1 || style == 3 ? 2.0 : 1.0));
+    case 7:
+        ShowCurrentTextShape(); // the lyric kind and outline
         if (!model_.Songs.ListLyricFile.isEmpty() && photo)
             DrawCurrentPreview();
         break;
-    }
     case 8: {
-        ed.EditRectKind = 4;
-        const TextRects& r = model_.Rects;
-        PlaceTextShape(r.TitlePosX, r.TitlePosY, r.TitlePosW, r.TitlePosH);
+        ShowCurrentTextShape(); // the title kind and outline
         const ProjectSettings& st = model_.Settings;
         const bool ending = !NonEmptyText(this, "TxtTitleEnding").isEmpty() && st.EnableEnding;
         const bool opening = !NonEmptyText(this, "TxtTitleOpening").isEmpty() && st.EnableOpening;
@@ -214,18 +208,30 @@ void FrmMain::ShowCurrentTextShape()
 {
     const int cur = model_.Editor.CurrentPhoto;
     const PhotoEntry& p = model_.Photos;
-    if (cur < 1 || !p.CapPosX.InRange(cur) || !p.HeadPosX.InRange(cur))
-        return;
+    const TextRects& r = model_.Rects;
     const int panel = PanelStack->currentIndex();
-    if (panel != CaptionPanel && panel != HeadlinePanel)
+    int& kind = model_.Editor.EditRectKind;
+    if (panel == LyricPanel) {
+        // An opened project brings its own rectangles: the outline is never the one shown before.
+        kind = 3;
+        const int style = model_.Settings.LyricStyle;
+        PlaceTextShape(r.LyricPosX, r.LyricPosY, r.LyricPosW, r.LyricPosH * (style == 1 || style == 3 ? 2.0 : 1.0));
+    } else if (panel == TitlePanel) {
+        kind = 4;
+        PlaceTextShape(r.TitlePosX, r.TitlePosY, r.TitlePosW, r.TitlePosH);
+    } else if (panel == CaptionPanel || panel == HeadlinePanel) {
+        if (cur < 1 || !p.CapPosX.InRange(cur) || !p.HeadPosX.InRange(cur))
+            return;
+        // The panel may have opened before there was a photo (then it set no kind): the photo's
+        // text is drawn and edited from now on.
+        kind = panel == CaptionPanel ? 1 : 2;
+        if (panel == CaptionPanel)
+            PlaceTextShape(p.CapPosX[cur], p.CapPosY[cur], p.CapPosW[cur], p.CapPosH[cur]);
+        else
+            PlaceTextShape(p.HeadPosX[cur], p.HeadPosY[cur], p.HeadPosW[cur], p.HeadPosH[cur]);
+    } else {
         return;
-    // The panel may have opened before there was a photo (then it set no kind): the photo's
-    // text is drawn and edited from now on.
-    model_.Editor.EditRectKind = panel == CaptionPanel ? 1 : 2;
-    if (panel == CaptionPanel)
-        PlaceTextShape(p.CapPosX[cur], p.CapPosY[cur], p.CapPosW[cur], p.CapPosH[cur]);
-    else
-        PlaceTextShape(p.HeadPosX[cur], p.HeadPosY[cur], p.HeadPosW[cur], p.HeadPosH[cur]);
+    }
     // A hover or handle found on the previous photo's rectangle must not act on this one.
     canvasMouse_->Drag().Reset();
     canvasMouse_->ShowState();

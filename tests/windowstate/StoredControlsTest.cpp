@@ -8,6 +8,10 @@
 #include "app/MainMenu.h"
 #include "platform/FrameClock.h"
 #include "render/ColorUtil.h"
+#include "ModalDialog.h"
+#include "ui/FrmFont.h"
+#include "ui/FrmSetSlideTime.h"
+#include "ui/TextButton.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -66,8 +70,9 @@ protected:
         std::function<void()> change;
         std::function<QString(const AppModel&)> model;
         std::function<QString()> shown;
-        QString stored; // the model's value after the change and after reopening
-        QString show;   // what the control shows then
+        QString stored; // the model's value after the change and after reopening; empty: whatever
+                        // the change gave, as long as it differs from the value before
+        QString show;   // what the control shows then (empty: what it showed after the change)
     };
 
     bool Checked(const QString& name) { return Find<QAbstractButton>(name)->isChecked(); }
@@ -123,6 +128,88 @@ protected:
                 stored, typed};
     }
 
+
+    // A picture chosen through its tool button (the button shows no path of its own).
+    Row Picture(const QString& name, int panel, int button, QString ProjectSettings::*field, const QString& path)
+    {
+        return {name, panel,
+                [this, button, path] {
+                    fileAnswer_ = path;
+                    Click(button);
+                },
+                [field](const AppModel& m) { return QFileInfo(m.Settings.*field).fileName(); }, {},
+                QFileInfo(path).fileName(), {}};
+    }
+    // The outline of the panel's text dragged on the canvas by a few pixels.
+    Row Dragged(const QString& name, int panel, std::function<QString(const AppModel&)> model)
+    {
+        return {name, panel, [this] { DragOutline(); }, std::move(model), {}, {}, {}};
+    }
+    void DragOutline()
+    {
+        const PhotoShape s = M().Editor.ShapeTextPos;
+        const QPointF grab(s.Left + s.Width / 2, s.Top + s.Height / 2), to = grab + QPointF(30, 20);
+        Mouse(QEvent::MouseMove, grab - QPointF(5, 5), Qt::NoButton);
+        Mouse(QEvent::MouseMove, grab, Qt::NoButton);
+        Mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, to, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        QApplication::processEvents();
+    }
+    // A text style's size picked in the style dialog of its button, stored by " 确定 "; what the
+    // dialog shows when it opens again is the control's value.
+    Row Styled(const QString& name, int panel, int button, std::function<QString(const AppModel&)> model)
+    {
+        return {name, panel,
+                [this, button] {
+                    WhenShown<FrmFont>({}, [](FrmFont& d) {
+                        ClickRow(d.ListSize, d.ListSize->currentRow() == 2 ? 3 : 2);
+                        QTest::mouseClick(d.LblBtn[0], Qt::LeftButton);
+                    });
+                    Click(button);
+                },
+                std::move(model),
+                [this, button] {
+                    QString size;
+                    WhenShown<FrmFont>({}, [&size](FrmFont& d) {
+                        size = d.ListSize->currentItem() ? d.ListSize->currentItem()->text() : QString();
+                        d.reject();
+                    });
+                    Click(button);
+                    return size;
+                },
+                {}, {}};
+    }
+    // The first photo's own time set in the slide-time dialog and saved; the dialog's list shows it.
+    Row SlideTime()
+    {
+        auto listed = [this] {
+            QString first;
+            WhenShown<FrmSetSlideTime>({}, [&first](FrmSetSlideTime& d) {
+                first = d.ImgList->item(0)->text();
+                d.reject();
+            });
+            Click(43);
+            return first;
+        };
+        return {"FrmSetSlideTime", 1,
+                [this] {
+                    WhenShown<FrmSetSlideTime>({}, [](FrmSetSlideTime& d) {
+                        ClickRow(d.ImgList, 0);
+                        TypeInto(d.TxtTime, "7");
+                        QTest::mouseClick(d.LblBtn[2], Qt::LeftButton); // " 设置 "
+                        QTest::mouseClick(d.LblBtn[0], Qt::LeftButton); // " 保存 "
+                    });
+                    Click(43);
+                },
+                [](const AppModel& m) { return Num(m.Photos.SlideDuration[1]); }, listed, "7", "photo2.png: 7 秒"};
+        // (After reopening the slides follow the songs, and the dialog does not open: the model is checked.)
+    }
+    static QString RectText(int32_t x, int32_t y, int32_t w, int32_t h)
+    {
+        return QStringLiteral("%1,%2,%3,%4").arg(x).arg(y).arg(w).arg(h);
+    }
+
     std::vector<Row> Table()
     {
         const QString lyricFolder = root_ + "lyrics/";
@@ -135,6 +222,8 @@ protected:
              },
              [](const AppModel& m) { return Names(m.Photos.ImgList); }, [this] { return Items(List("ImgList")); },
              "photo2.png,photo1.png", "photo2.png,photo1.png"},
+            // The photo's own time, before the photos follow the songs (then the dialog has no times).
+            SlideTime(),
             Check("ChkPhotoRandom", 1, &ProjectSettings::PlayPhotoInRamdomOrder, true),
             Box("TxtTime", 1, [](const AppModel& m) { return m.Settings.TxtTime; }, "12.5", "12.5"),
             Option("OptSync", 1, [](const AppModel& m) { return Bool(m.Settings.EnableSync); }, "1"),
@@ -161,6 +250,7 @@ protected:
              },
              [](const AppModel& m) { return Num(m.Settings.BackgroundDrawScale); },
              [this] { return Num(ComboIndex("CboBackgroundPictureMode")); }, "4", "1"},
+            Picture("PicBtn30", 3, 30, &ProjectSettings::BackGroundPicture, root_ + "photos/photo1.png"),
             Option("OptBK1", 3, [](const AppModel& m) { return m.Settings.BackGroundSet; }, "2"),
             {"CboBackgroundGradient", 3, [this] { Choose("CboBackgroundGradient", 3); },
              [](const AppModel& m) { return Num(m.Settings.BackgroundGradientMode); },
@@ -197,9 +287,16 @@ protected:
             Check("ChkEnableCaption", 4, &ProjectSettings::EnableCaption, false),
             Check("ChkFilenameAsCaption", 4, &ProjectSettings::FilenameAsCaption, true),
             Box("TxtCaption", 4, [](const AppModel& m) { return m.Photos.ImgCaption[1]; }, "Beach day", "Beach day"),
+            Dragged("PicDst caption", 4,
+                    [](const AppModel& m) {
+                        const PhotoEntry& p = m.Photos;
+                        return RectText(p.CapPosX[1], p.CapPosY[1], p.CapPosW[1], p.CapPosH[1]);
+                    }),
+            Styled("PicBtn31", 4, 31, [](const AppModel& m) { return Num(m.Styles.fFontSize[1]); }),
             // Headline panel: with the effects off, a chosen effect is still the photo's.
             Check("ChkEnableFontEffect", 5, &ProjectSettings::EnableHeadlineEffect, false),
             Box("TxtHeadline", 5, [](const AppModel& m) { return m.Photos.ImgHeadline[1]; }, "Summer", "Summer"),
+            Styled("PicBtn36", 5, 36, [](const AppModel& m) { return Num(m.Photos.HeadSize[1]); }),
             {"FontList", 5, [this] { ClickRow(List("FontList"), 4); },
              [](const AppModel& m) { return Num(m.Photos.HeadDynamicStyle[1]); },
              [this] { return Num(CurrentRow("FontList")); }, "4", "4"},
@@ -218,6 +315,7 @@ protected:
             {"ListLyricStyle", 7, [this] { ClickRow(List("ListLyricStyle"), 0); },
              [](const AppModel& m) { return Num(m.Settings.LyricStyle); },
              [this] { return Num(CurrentRow("ListLyricStyle")); }, "0", "0"},
+            Styled("PicBtn40", 7, 40, [](const AppModel& m) { return Num(m.Styles.fFontSize[3]); }),
             {"LblLyricFolder", 7,
              [this, lyricFolder] {
                  QDir().mkpath(lyricFolder);
@@ -229,9 +327,17 @@ protected:
             // Opening and ending.
             Check("ChkEnableOpening", 8, &ProjectSettings::EnableOpening, true),
             Box("TxtTitleOpening", 8, [](const AppModel& m) { return m.Settings.TitleText[1]; }, "Hello", "Hello"),
+            Dragged("PicDst title", 8,
+                    [](const AppModel& m) {
+                        const TextRects& r = m.Rects;
+                        return RectText(r.TitlePosX, r.TitlePosY, r.TitlePosW, r.TitlePosH);
+                    }),
+            Styled("PicBtn41", 8, 41, [](const AppModel& m) { return Num(m.Styles.fFontSize[4]); }),
+            Picture("PicBtn37", 8, 37, &ProjectSettings::OpeningImage, root_ + "photos/photo1.png"),
             Box("TxtOpeningTime", 8, [](const AppModel& m) { return m.Settings.TxtOpeningTime; }, "12", "12"),
             Check("ChkEnableEnding", 8, &ProjectSettings::EnableEnding, true),
             Box("TxtTitleEnding", 8, [](const AppModel& m) { return m.Settings.TitleText[2]; }, "Bye", "Bye"),
+            Picture("PicBtn34", 8, 34, &ProjectSettings::EndingImage, root_ + "photos/photo2.png"),
             Box("TxtEndingTime", 8, [](const AppModel& m) { return m.Settings.TxtEndingTime; }, "9", "9"),
             {"ListTitleStyle", 8, [this] { ClickRow(List("ListTitleStyle"), 2); },
              [](const AppModel& m) { return Num(m.Settings.TitleStyle); },
@@ -265,9 +371,18 @@ TEST_F(StoredControls, SurviveSaveAndReopenInModelAndControl)
         SCOPED_TRACE(row.control.toStdString());
         if (row.panel > 0)
             Click(row.panel);
-        ASSERT_NE(row.model(M()), row.stored) << "the change must differ from what the window starts with";
+        const QString before = row.model(M());
+        ASSERT_NE(before, row.stored) << "the change must differ from what the window starts with";
         row.change();
+        if (row.stored.isEmpty()) {
+            row.stored = row.model(M());
+            EXPECT_NE(row.stored, before) << "the change did not reach the model at once";
+        }
         EXPECT_EQ(row.model(M()), row.stored) << "the change did not reach the model at once";
+        if (!row.shown)
+            continue;
+        if (row.show.isEmpty())
+            row.show = row.shown();
         EXPECT_EQ(row.shown(), row.show);
     }
     Click(1);
@@ -281,7 +396,9 @@ TEST_F(StoredControls, SurviveSaveAndReopenInModelAndControl)
         if (row.panel > 0)
             Click(row.panel);
         EXPECT_EQ(row.model(M()), row.stored) << "model after reopening";
-        EXPECT_EQ(row.shown(), row.show) << "control after reopening";
+        if (row.shown && row.control != "FrmSetSlideTime") {
+            EXPECT_EQ(row.shown(), row.show) << "control after reopening";
+        }
     }
 }
 

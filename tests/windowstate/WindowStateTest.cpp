@@ -16,6 +16,7 @@
 #include "project/SettingsFile.h"
 
 #include <QAction>
+#include <QCheckBox>
 
 namespace {
 
@@ -272,6 +273,100 @@ TEST_F(WindowState, LyricOutlineFollowsTheLyricStyle)
 
     ClickRow(styles, 1); // "两行静态字"
     EXPECT_NEAR(M().Editor.ShapeTextPos.Height, 2 * line, 0.01);
+}
+
+// A strip click on the lyric or title panel loads the new photo's headline into its box: the
+// headline is fitted, but the outline shown is the lyric's or the title's and stays so.
+TEST_F(WindowState, LyricAndTitleOutlinesStayOnAStripClick)
+{
+    Open();
+    AddPhotos(2);
+    AddSongsWithLyric(1);
+    Click(5);
+    TypeInto(w_->Panels().Headline->TxtHeadline, "one");
+    QTest::mouseClick(w_->Strip->PicList(1), Qt::LeftButton);
+    TypeInto(w_->Panels().Headline->TxtHeadline, "a much longer headline than the first");
+    QTest::mouseClick(w_->Strip->PicList(0), Qt::LeftButton);
+    Click(8);
+    QCheckBox* opening = w_->findChild<QCheckBox*>("ChkEnableOpening");
+    if (!opening->isChecked())
+        QTest::mouseClick(opening, Qt::LeftButton, {}, QPoint(8, opening->height() / 2));
+    TypeInto(w_->findChild<QWidget*>("TxtTitleOpening"), "Hello");
+    for (int panel : {7, 8}) {
+        SCOPED_TRACE(panel);
+        Click(panel);
+        const TextRects before = M().Rects;
+        const PhotoShape shown = M().Editor.ShapeTextPos;
+        for (int slot : {1, 0}) {
+            QTest::mouseClick(w_->Strip->PicList(slot), Qt::LeftButton);
+            ASSERT_EQ(M().Editor.CurrentPhoto, slot + 1);
+            EXPECT_FLOAT_EQ(M().Editor.ShapeTextPos.Width, shown.Width);
+            EXPECT_FLOAT_EQ(M().Editor.ShapeTextPos.Height, shown.Height);
+        }
+        // A click inside the outline stores it again as it stood.
+        ClickCanvas(OutlineCentre());
+        const TextRects& after = M().Rects;
+        if (panel == 7) {
+            EXPECT_NEAR(after.LyricPosW, before.LyricPosW, 1);
+            EXPECT_NEAR(after.LyricPosH, before.LyricPosH, 1);
+        } else {
+            EXPECT_NEAR(after.TitlePosW, before.TitlePosW, 1);
+            EXPECT_NEAR(after.TitlePosH, before.TitlePosH, 1);
+        }
+    }
+}
+
+// A project opened while the lyric or title panel is shown: the outline is the opened project's
+// rectangle, not the one the window showed before, and a click inside it keeps that rectangle.
+TEST_F(WindowState, LyricAndTitleOutlinesFollowAnOpenedProject)
+{
+    Open();
+    AddPhotos(2);
+    AddSongsWithLyric(1);
+    Click(8);
+    QCheckBox* opening = w_->findChild<QCheckBox*>("ChkEnableOpening");
+    if (!opening->isChecked())
+        QTest::mouseClick(opening, Qt::LeftButton, {}, QPoint(8, opening->height() / 2));
+    TypeInto(w_->findChild<QWidget*>("TxtTitleOpening"), "Hello");
+    auto drag = [this](QPointF by) {
+        const QPointF grab = OutlineCentre();
+        Mouse(QEvent::MouseMove, grab - QPointF(5, 5), Qt::NoButton);
+        Mouse(QEvent::MouseMove, grab, Qt::NoButton);
+        Mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, grab + by, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, grab + by, Qt::NoButton);
+    };
+    for (int panel : {7, 8}) {
+        Click(panel);
+        drag(QPointF(-30, -60));
+    }
+    const TextRects stored = M().Rects;
+    // Opening re-saves the open project first: the project opened is a copy.
+    const QString project = root_ + "Project/rects.kvx";
+    Save(project);
+    auto copyFor = [this](int panel) { return root_ + QStringLiteral("Project/rects-%1.kvx").arg(panel); };
+    for (int panel : {7, 8})
+        ASSERT_TRUE(QFile::copy(project, copyFor(panel)));
+    for (int panel : {7, 8}) {
+        const QString copy = copyFor(panel);
+        Click(panel);
+        drag(QPointF(40, 50));
+        SCOPED_TRACE(panel);
+        prompter_.openAnswers.push_back({copy});
+        Click(12);
+        ASSERT_EQ(M().Photos.NowI, 2);
+        const TextRects& r = M().Rects;
+        if (panel == 7) {
+            ASSERT_EQ(QPoint(r.LyricPosX, r.LyricPosY), QPoint(stored.LyricPosX, stored.LyricPosY));
+            ExpectNear(OutlineOnScreen(), QRect(r.LyricPosX, r.LyricPosY, r.LyricPosW, r.LyricPosH * 2), "lyric outline");
+        } else {
+            ASSERT_EQ(QPoint(r.TitlePosX, r.TitlePosY), QPoint(stored.TitlePosX, stored.TitlePosY));
+            ExpectNear(OutlineOnScreen(), QRect(r.TitlePosX, r.TitlePosY, r.TitlePosW, r.TitlePosH), "title outline");
+        }
+        ClickCanvas(OutlineCentre());
+        EXPECT_EQ(QPoint(M().Rects.LyricPosX, M().Rects.LyricPosY), QPoint(stored.LyricPosX, stored.LyricPosY));
+        EXPECT_EQ(QPoint(M().Rects.TitlePosX, M().Rects.TitlePosY), QPoint(stored.TitlePosX, stored.TitlePosY));
+    }
 }
 
 struct ClearedBy {
