@@ -175,7 +175,7 @@ void FrmMain::AddPhotoFolder()
 void FrmMain::AddPhotoPaths(const QStringList& candidates)
 {
     BusyLock busy(model_.Editor);
-    const int effect = panels_.Headline->FontList->currentRow();
+    const int effect = model_.Settings.FontListIndex; // the effect FontList shows
     // The list grows with the batch, so that the end has no thousand rows left to show at once.
     KeepAlive keepAlive([this] { AppendNewItems(panels_.Photos->ImgList, model_.Photos.ImgList); });
     MediaAdder::AddPhotos(model_, candidates, effect, [&keepAlive] { keepAlive(); });

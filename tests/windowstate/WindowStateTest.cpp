@@ -369,6 +369,21 @@ TEST_F(WindowState, LyricAndTitleOutlinesFollowAnOpenedProject)
     }
 }
 
+// A photo added later takes the headline effect the list shows, as the user picked it there.
+TEST_F(WindowState, ANewPhotoTakesTheEffectTheListShows)
+{
+    Open();
+    AddPhotos(2);
+    Click(5);
+    ClickRow(w_->Panels().Headline->FontList, 6);
+    ASSERT_EQ(w_->Panels().Headline->FontList->currentRow(), 6);
+    MakePhotos(root_ + "more/", 1);
+    folderAnswer_ = root_ + "more/";
+    Click(19);
+    ASSERT_EQ(M().Photos.NowI, 3);
+    EXPECT_EQ(M().Photos.HeadDynamicStyle[3], 6);
+}
+
 struct ClearedBy {
     const char* name;
     bool open; // a project without songs opened, else "新建屏幕保护"
