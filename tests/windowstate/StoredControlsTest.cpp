@@ -148,12 +148,17 @@ protected:
     void DragOutline()
     {
         const PhotoShape s = M().Editor.ShapeTextPos;
-        const QPointF grab(s.Left + s.Width / 2, s.Top + s.Height / 2), to = grab + QPointF(30, 20);
-        Mouse(QEvent::MouseMove, grab - QPointF(5, 5), Qt::NoButton);
-        Mouse(QEvent::MouseMove, grab, Qt::NoButton);
-        Mouse(QEvent::MouseButtonPress, grab, Qt::LeftButton);
-        Mouse(QEvent::MouseMove, to, Qt::LeftButton);
-        Mouse(QEvent::MouseButtonRelease, to, Qt::NoButton);
+        // In small steps, as a hand moves it: the outline follows, so the pointer never lands on
+        // an edge of a thin outline.
+        QPointF at(s.Left + s.Width / 2, s.Top + s.Height / 2);
+        Mouse(QEvent::MouseMove, at - QPointF(5, 5), Qt::NoButton);
+        Mouse(QEvent::MouseMove, at, Qt::NoButton);
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+        for (int k = 0; k < 10; ++k) {
+            at += QPointF(3, 2);
+            Mouse(QEvent::MouseMove, at, Qt::LeftButton);
+        }
+        Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
         QApplication::processEvents();
     }
     // A text style's size picked in the style dialog of its button, stored by " 确定 "; what the
@@ -296,6 +301,8 @@ protected:
             // Headline panel: with the effects off, a chosen effect is still the photo's.
             Check("ChkEnableFontEffect", 5, &ProjectSettings::EnableHeadlineEffect, false),
             Box("TxtHeadline", 5, [](const AppModel& m) { return m.Photos.ImgHeadline[1]; }, "Summer", "Summer"),
+            Dragged("PicDst headline", 5,
+                    [](const AppModel& m) { return QStringLiteral("%1,%2").arg(m.Photos.HeadPosX[1]).arg(m.Photos.HeadPosY[1]); }),
             Styled("PicBtn36", 5, 36, [](const AppModel& m) { return Num(m.Photos.HeadSize[1]); }),
             {"FontList", 5, [this] { ClickRow(List("FontList"), 4); },
              [](const AppModel& m) { return Num(m.Photos.HeadDynamicStyle[1]); },
@@ -315,6 +322,8 @@ protected:
             {"ListLyricStyle", 7, [this] { ClickRow(List("ListLyricStyle"), 0); },
              [](const AppModel& m) { return Num(m.Settings.LyricStyle); },
              [this] { return Num(CurrentRow("ListLyricStyle")); }, "0", "0"},
+            Dragged("PicDst lyric", 7,
+                    [](const AppModel& m) { return QStringLiteral("%1,%2").arg(m.Rects.LyricPosX).arg(m.Rects.LyricPosY); }),
             Styled("PicBtn40", 7, 40, [](const AppModel& m) { return Num(m.Styles.fFontSize[3]); }),
             {"LblLyricFolder", 7,
              [this, lyricFolder] {
