@@ -349,6 +349,9 @@ void SpriteQuad::Draw(uchar* bits, qsizetype bytesPerLine, int top, int bottom) 
     if (rowBegin >= rowEnd)
         return;
     const QImage& tex = tex_;
+    // Rows by pointer: a call per row costs as much as a narrow strip's pixels.
+    const uchar* const texBits = tex.constBits();
+    const qsizetype texStride = tex.bytesPerLine();
     const std::vector<AxisSample>& cols = cols_;
     const std::vector<AxisSample>& rows = rows_;
     const std::vector<int>* colIndex = colIndex_;
@@ -411,8 +414,8 @@ void SpriteQuad::Draw(uchar* bits, qsizetype bytesPerLine, int top, int bottom) 
     for (int r = rowBegin; r < rowEnd; ++r) {
         auto* out = reinterpret_cast<uint32_t*>(bits + static_cast<qsizetype>(y0_ + r) * bytesPerLine) + x0_;
         const AxisSample& rs = rows[r];
-        const auto* row0 = rs.Index0 >= 0 ? reinterpret_cast<const uint32_t*>(tex.constScanLine(rs.Index0)) : nullptr;
-        const auto* row1 = rs.Index1 >= 0 ? reinterpret_cast<const uint32_t*>(tex.constScanLine(rs.Index1)) : nullptr;
+        const auto* row0 = rs.Index0 >= 0 ? reinterpret_cast<const uint32_t*>(texBits + rs.Index0 * texStride) : nullptr;
+        const auto* row1 = rs.Index1 >= 0 ? reinterpret_cast<const uint32_t*>(texBits + rs.Index1 * texStride) : nullptr;
         if (contiguous && !linearY) {
             if (!row0)
                 continue;
