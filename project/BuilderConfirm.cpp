@@ -1,5 +1,6 @@
 #include "project/Builder.h"
 
+#include "platform/FileBytes.h"
 #include "platform/FileReplace.h"
 #include "platform/MessagePump.h"
 #include "platform/PathRoutines.h"
@@ -93,13 +94,14 @@ bool FileIsThere(const QString& path)
     return info.exists() && !info.isDir();
 }
 
-// A replacement renames a new file over the old one: the file must not be read-only or in use,
-// and its folder must let the name be replaced.
+// A replacement renames a new file over the old one: the file must be a regular file (a pipe or
+// a device is no project or screensaver to replace), not read-only or in use, and its folder must
+// let the name be replaced.
 bool CanReplace(const QString& path)
 {
     const platform::FileReplacement replacement(path);
     const QString& target = replacement.Target();
-    return !IsReadOnly(target) && !IsLocked(target) &&
+    return platform::IsRegularFile(target) && !IsReadOnly(target) && !IsLocked(target) &&
            ::access(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), W_OK | X_OK) == 0;
 }
 

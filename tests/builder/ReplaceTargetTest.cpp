@@ -1,4 +1,5 @@
 #include "BuilderFixture.h"
+#include "HangGuard.h"
 #include "platform/FileBytes.h"
 #include "platform/FileReplace.h"
 
@@ -36,7 +37,13 @@ private:
     bool locked_ = false;
 };
 
-enum class Existing { None, Plain, ReadOnly, InUse };
+enum class Existing { None, Plain, ReadOnly, InUse, Pipe, LinkToPipe };
+
+bool IsPipe(const QString& path)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
 
 struct ConfirmCase {
     const char* name;
@@ -54,7 +61,8 @@ TEST_P(ConfirmReplace, AsksBeforeReplacingAndTellsWhenItCannot)
     QTemporaryDir dir;
     const QString path = dir.filePath("屏保.scr");
     const ConfirmCase& c = GetParam();
-    if (c.existing != Existing::None) {
+    const bool pipe = c.existing == Existing::Pipe || c.existing == Existing::LinkToPipe;
+    if (c.existing != Existing::None && !pipe) {
         ASSERT_TRUE(WriteAll(path, "old"));
     }
     if (c.existing == Existing::ReadOnly) {
@@ -65,9 +73,19 @@ TEST_P(ConfirmReplace, AsksBeforeReplacingAndTellsWhenItCannot)
         inUse.emplace(path);
         ASSERT_TRUE(inUse->locked());
     }
+    if (pipe) {
+        const QString fifo = c.existing == Existing::Pipe ? path : dir.filePath("pipe");
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (c.existing == Existing::LinkToPipe) {
+            ASSERT_TRUE(QFile::link(fifo, path));
+        }
+    }
     ScriptedPrompter prompter;
     prompter.answers.assign(c.answers.begin(), c.answers.end());
-    EXPECT_EQ(ConfirmReplaceFile(path, prompter), c.result);
+    {
+        HangGuard guard(std::string("confirming the replace: ") + c.name);
+        EXPECT_EQ(ConfirmReplaceFile(path, prompter), c.result);
+    }
     ASSERT_EQ(static_cast<int>(prompter.messages.size()), c.messages);
     if (c.messages >= 1) {
         EXPECT_EQ(prompter.messages[0].text, "文件 '屏保.scr' 已经存在，要替换为新的文件吗？");
@@ -80,7 +98,9 @@ TEST_P(ConfirmReplace, AsksBeforeReplacingAndTellsWhenItCannot)
         EXPECT_EQ(prompter.messages[1].buttons, platform::MsgButtons::Ok);
     }
     EXPECT_EQ(QFile::exists(path), c.fileRemains);
-    if (c.fileRemains) {
+    if (pipe) {
+        EXPECT_TRUE(IsPipe(path)) << "a pipe is no file to replace";
+    } else if (c.fileRemains) {
         EXPECT_EQ(ReadAll(path), "old") << "the answer replaces nothing yet";
     }
 }
@@ -91,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfirmCase{"answer_no", Existing::Plain, {MsgResult::No}, false, 1, true},
                       ConfirmCase{"answer_yes", Existing::Plain, {MsgResult::Yes}, true, 1, true},
                       ConfirmCase{"read_only", Existing::ReadOnly, {MsgResult::Yes, MsgResult::Ok}, false, 2, true},
-                      ConfirmCase{"in_use", Existing::InUse, {MsgResult::Yes, MsgResult::Ok}, false, 2, true}),
+                      ConfirmCase{"in_use", Existing::InUse, {MsgResult::Yes, MsgResult::Ok}, false, 2, true},
+                      ConfirmCase{"link_to_a_pipe", Existing::LinkToPipe, {MsgResult::Yes, MsgResult::Ok}, false, 2, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConfirmReplaceFolder, AFolderIsNoFileToReplace)
@@ -103,7 +124,8 @@ TEST(ConfirmReplaceFolder, AFolderIsNoFileToReplace)
 }
 
 // A named pipe given as the file to replace is asked about like any file, without waiting for a
-// writer. Should the check block, a watchdog opens the pipe's other end after a while to free it.
+// writer, and is then refused: it is no file to replace. Should the check block, a watchdog opens
+// the pipe's other end after a while to free it.
 TEST(ConfirmReplacePipe, IsAskedAboutWithoutWaitingOnIt)
 {
     QTemporaryDir dir;
@@ -123,7 +145,7 @@ TEST(ConfirmReplacePipe, IsAskedAboutWithoutWaitingOnIt)
         }
     });
     ScriptedPrompter prompter;
-    prompter.answers = {MsgResult::Yes};
+    prompter.answers = {MsgResult::Yes, MsgResult::Ok};
     const bool result = ConfirmReplaceFile(path, prompter);
     {
         std::lock_guard lock(mutex);
@@ -132,39 +154,56 @@ TEST(ConfirmReplacePipe, IsAskedAboutWithoutWaitingOnIt)
     doneChanged.notify_one();
     watchdog.join();
     EXPECT_FALSE(freed) << "the check waited on the pipe";
-    EXPECT_TRUE(result);
-    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_FALSE(result);
+    ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.messages[0].text, builder::ReplaceQuestionText("pipe.scr"));
+    EXPECT_EQ(prompter.messages[1].text, builder::CannotReplaceText("pipe.scr"));
 }
 
-// Saving over a read-only or locked target ends quietly after the note, with the busy flag lowered.
+// Saving over a read-only, locked or pipe target ends quietly after the note, with the busy flag lowered.
 class BuilderTargetKept : public BuilderTest, public ::testing::WithParamInterface<Existing> {};
 
 TEST_P(BuilderTargetKept, EndsTheBuildWithTheNote)
 {
     const QString target = appDir + "old.scr";
-    ASSERT_TRUE(WriteAll(target, "keep me"));
     std::optional<FileInUse> inUse;
+    if (GetParam() == Existing::Pipe) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    } else {
+        ASSERT_TRUE(WriteAll(target, "keep me"));
+    }
     if (GetParam() == Existing::ReadOnly) {
         ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner));
-    } else {
+    } else if (GetParam() == Existing::InUse) {
         inUse.emplace(target);
         ASSERT_TRUE(inUse->locked());
     }
     prompter.answers = {MsgResult::Yes, MsgResult::Ok};
-    const BuildResult r = Build(target);
+    BuildResult r;
+    {
+        HangGuard guard("building onto an existing target");
+        r = Build(target);
+    }
     EXPECT_EQ(r.Outcome, BuildOutcome::NotReplaced);
     ASSERT_EQ(prompter.messages.size(), 2u);
     EXPECT_EQ(prompter.messages[1].text, "无法替换 'old.scr'，文件可能正在使用中");
     EXPECT_FALSE(model.Editor.IsBusy);
     EXPECT_TRUE(model.Editor.IsPreviewMode);
-    EXPECT_EQ(ReadAll(target), QByteArray("keep me"));
+    if (GetParam() == Existing::Pipe) {
+        EXPECT_TRUE(IsPipe(target));
+    } else {
+        EXPECT_EQ(ReadAll(target), QByteArray("keep me"));
+    }
     EXPECT_TRUE(host.finishes.empty());
     EXPECT_FALSE(QFile::exists(appDir + "Temp/Kovex.bfq.Tmp"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Builder, BuilderTargetKept, ::testing::Values(Existing::ReadOnly, Existing::InUse),
-                         [](const auto& info) { return std::string(info.param == Existing::ReadOnly ? "read_only" : "locked"); });
+INSTANTIATE_TEST_SUITE_P(Builder, BuilderTargetKept, ::testing::Values(Existing::ReadOnly, Existing::InUse, Existing::Pipe),
+                         [](const auto& info) {
+                             return std::string(info.param == Existing::ReadOnly ? "read_only"
+                                                : info.param == Existing::InUse  ? "locked"
+                                                                                 : "named_pipe");
+                         });
 
 TEST_F(BuilderTest, ExistingTargetReplacedOnYes)
 {
