@@ -7,12 +7,15 @@
 #include "ProgramFolder.h"
 #include "TestPrinters.h"
 #include "app/PicBtn.h"
+#include "app/panels/PanelScreen.h"
 #include "app/ToolBar.h"
 #include "audio/LyricFiles.h"
 #include "project/ProjectFiles.h"
 #include "project/model/ModelDefaults.h"
 
+#include <QListWidget>
 #include <QProcess>
+#include <QRadioButton>
 #include <QTest>
 
 #include <functional>
@@ -173,6 +176,60 @@ TEST_F(HostileFiles, ProjectFilesThatAreNoFilesAreRefusedWithTheMessage)
         EXPECT_TRUE(w->Model().Editor.CurrentProjectFile.isEmpty());
         EXPECT_FALSE(w->Model().Editor.IsLoading);
     }
+}
+
+TEST_F(HostileFiles, ChosenPicturesThatAreNoFilesDrawNothingAndEnd)
+{
+    auto w = Start();
+    w->show();
+    w->AddPhotoPaths({Picture(root_ + "a.png"), Picture(root_ + "b.png")});
+    AppModel& m = w->Model();
+    ASSERT_EQ(m.Photos.NowI, 2);
+    QString answer;
+    w->Dialogs().ChooseFile = [&](const choosers::FileChooserRequest&) { return answer; };
+    m.D3D.IsD3DReady = true;
+    PanelScreen* screen = w->Panels().Screen;
+    for (const QString& path : AllThree("png")) {
+        SCOPED_TRACE(path.toStdString());
+        answer = path;
+        HangGuard guard("choosing " + path.toStdString() + " as a picture");
+        Click(*w, 3);
+        screen->OptBK[2]->click();
+        Click(*w, 30);
+        EXPECT_EQ(m.Settings.BackGroundPicture, path);
+        screen->ListPicFrame->setCurrentRow(screen->ListPicFrame->count() - 2);
+        Click(*w, 44);
+        EXPECT_NE(m.Settings.PictureFrameImage, path) << "refused as a frame";
+        Click(*w, 8);
+        Click(*w, 37);
+        EXPECT_EQ(m.Settings.OpeningImage, path);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(m.Editor.IsBusy);
+    }
+    EXPECT_TRUE(prompter_.messages.isEmpty()) << prompter_.messages.join('\n').toStdString();
+}
+
+TEST_F(HostileFiles, SavingAProjectOverAPipeIsRefusedWithTheNote)
+{
+    auto w = Start();
+    AddPhotos(*w, 2);
+    for (const QString& path : {Pipe(hostile_ + "pipe.kvx"), Endless(hostile_ + "zero.kvx")}) {
+        SCOPED_TRACE(path.toStdString());
+        const QString name = QFileInfo(path).fileName();
+        prompter_.messages.clear();
+        prompter_.saveAnswers = {path};
+        prompter_.answers = {platform::MsgResult::Yes, platform::MsgResult::Ok};
+        {
+            HangGuard guard("saving a project as " + path.toStdString());
+            Click(*w, 13);
+        }
+        EXPECT_EQ(prompter_.messages, QStringList({QStringLiteral("文件 '%1' 已经存在，要替换为新的文件吗？").arg(name),
+                                                   QStringLiteral("无法替换 '%1'，文件可能正在使用中").arg(name)}));
+        EXPECT_TRUE(w->Model().Editor.CurrentProjectFile.isEmpty());
+        EXPECT_FALSE(QFileInfo(path).isFile()) << "what the name stands for is left as it was";
+        EXPECT_TRUE(QFileInfo(path).exists());
+    }
+    EXPECT_EQ(QDir(hostile_).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({"pipe.kvx", "zero.kvx"}));
 }
 
 TEST_F(HostileFiles, AProjectNamingPipesAndEndlessFilesOpensWithEmptyThumbnails)
