@@ -17,6 +17,8 @@ namespace platform {
 namespace {
 
 constexpr uint32_t kDefaultTempo = 500000; // microseconds per quarter note
+// Far beyond any song: a larger file is refused rather than held in memory.
+constexpr int64_t MaxMidiFileBytes = int64_t(256) << 20;
 
 struct TempoChange {
     uint64_t Tick;
@@ -209,15 +211,11 @@ std::optional<MidiSummary> ReadMidiFile(const QByteArray& bytes)
 
 std::optional<MidiSummary> ReadMidiFile(const QString& path)
 {
-    RegularFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read into memory rather than mapped: a file cut shorter while mapped faults on access.
+    const std::optional<QByteArray> bytes = ReadRegularFile(path, MaxMidiFileBytes);
+    if (!bytes || bytes->isEmpty())
         return std::nullopt;
-    const qint64 size = file.size();
-    if (size <= 0)
-        return std::nullopt;
-    if (const uchar* mapped = file.map(0, size))
-        return ReadMidiFile(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), static_cast<qsizetype>(size)));
-    return ReadMidiFile(file.readAll());
+    return ReadMidiFile(*bytes);
 }
 
 } // namespace platform
