@@ -112,6 +112,10 @@ int main(int argc, char** argv)
     ok &= Put(mp3, "mpeg2_layer2_8k_22050.mp3", MpegFrames(0xF5, 0x10, 52, 1200));
     ok &= Put(mp3, "mpeg2_layer1_32k_22050.mp3", MpegFrames(0xF7, 0x10, 68, 900));
     ok &= Put(mp3, "mpeg1_layer1_32k_44100.mp3", MpegFrames(0xFF, 0x10, 32, 1900));
+    ok &= Put(mp3, "mpeg1_layer2_32k_44100.mp3", MpegFrames(0xFD, 0x10, 104, 600));
+    ok &= Put(mp3, "mpeg1_layer3_32k_44100.mp3", MpegFrames(0xFB, 0x10, 104, 600));
+    ok &= Put(mp3, "mpeg25_layer1_32k_11025.mp3", MpegFrames(0xE7, 0x10, 136, 450));
+    ok &= Put(mp3, "mpeg25_layer2_8k_11025.mp3", MpegFrames(0xE5, 0x10, 104, 600));
 
     const auto images = packwriter::BuildPackage(packwriter::ImagePackageKeys,
                                                  {{"1.png", "first"}, {"rainbow.jpg", "rainbow"}, {"TESTFRAME.PNG", "frame"}});
