@@ -10,7 +10,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -64,6 +67,30 @@ AppModel FullLists()
     return m;
 }
 
+// The set with every number replaced: Singles by single, Longs and Integers by whole (when
+// given) but the list counts, which stay so that the lists are read. Text and flags stay too.
+QByteArray WithNumbers(const QByteArray& image, float single, std::optional<int32_t> whole)
+{
+    platform::PropertySet in;
+    platform::PropertySet out;
+    if (!in.SetContents(image))
+        return {};
+    for (size_t i = 0; i < in.Count(); ++i) {
+        const QString key = QString::fromUtf8(in.KeyAt(i));
+        const bool count = key == "NowI" || key == "NowM" || key == "LyricFilesCount";
+        const platform::PropType type = in.TypeAt(i);
+        if (type == platform::PropType::Single)
+            out.Write(key, single);
+        else if (type == platform::PropType::Long && whole && !count)
+            out.Write(key, *whole);
+        else if (type == platform::PropType::Integer && whole && !count)
+            out.Write(key, static_cast<int16_t>(*whole > 0 ? INT16_MAX : INT16_MIN));
+        else
+            out.Write(key, in.ValueAt(i));
+    }
+    return out.Contents();
+}
+
 // MPEG audio of one version, layer, rate and bit rate: count frames of the given length with
 // this header and no padding, the rest of each frame zeros.
 QByteArray MpegFrames(uint8_t b1, uint8_t b2, int length, int count)
@@ -102,6 +129,9 @@ int main(int argc, char** argv)
         ok &= Put(dir, "settings.ini", settingsImage);
         ok &= Put(dir, "prefixed.kvx", QByteArray(12, 'p') + projectImage);
         ok &= Put(dir, "lists.kvx", fullImage);
+        ok &= Put(dir, "nan_numbers.kvx", WithNumbers(fullImage, std::numeric_limits<float>::quiet_NaN(), std::nullopt));
+        ok &= Put(dir, "huge_numbers.kvx", WithNumbers(fullImage, 1e30f, INT32_MAX));
+        ok &= Put(dir, "lowest_numbers.kvx", WithNumbers(fullImage, -1e30f, INT32_MIN));
     }
 
     // Streams of the smallest frames, which last longer than their nominal rate says: frame

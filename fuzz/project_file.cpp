@@ -29,11 +29,23 @@ void CheckCounts(const AppModel& m)
     FUZZ_CHECK(s.LyricFilesCount >= 0 && s.ListLyricFile.size() == s.LyricFilesCount);
 }
 
+// A slide time not above 0 means the main interval and is not written: it comes back as 0.
+bool SameSlideTimes(const VbArray<float>& a, const VbArray<float>& b)
+{
+    if (a.Lower() != b.Lower() || a.Upper() != b.Upper())
+        return false;
+    for (int64_t i = a.Lower(); i <= a.Upper(); ++i)
+        if ((a[i] > 0.0f ? a[i] : 0.0f) != b[i])
+            return false;
+    return true;
+}
+
 bool SameLists(const AppModel& a, const AppModel& b)
 {
     const PhotoEntry& p = a.Photos;
     const PhotoEntry& q = b.Photos;
-    return p.NowI == q.NowI && p.ImgList == q.ImgList && p.ImgNames == q.ImgNames && p.SlideDuration == q.SlideDuration &&
+    return p.NowI == q.NowI && p.ImgList == q.ImgList && p.ImgNames == q.ImgNames &&
+           SameSlideTimes(p.SlideDuration, q.SlideDuration) &&
            p.ImgPosX == q.ImgPosX && p.ImgPosY == q.ImgPosY && p.ImgCaption == q.ImgCaption && p.CapPosX == q.CapPosX &&
            p.CapPosY == q.CapPosY && p.CapPosW == q.CapPosW && p.CapPosH == q.CapPosH && p.ImgHeadline == q.ImgHeadline &&
            p.HeadPosX == q.HeadPosX && p.HeadPosY == q.HeadPosY && p.HeadPosW == q.HeadPosW && p.HeadPosH == q.HeadPosH &&
