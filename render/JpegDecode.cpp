@@ -459,24 +459,10 @@ std::optional<CodecImage> DecodeJpeg(QIODevice& dev, qint64 limit, const DecodeS
     if (native.isEmpty())
         return CodecImage{};
 
-    // The same choice of sizes as for every codec: the request to the decoder, and the size to
-    // bring its picture to afterwards.
-    QSize request;
-    QSize finalSize;
-    if (decodeSizeFor) {
-        const QSize want = decodeSizeFor(native);
-        const QSize scaled(std::min(want.width(), native.width()), std::min(want.height(), native.height()));
-        if (want.isValid() && scaled.width() >= 1 && scaled.height() >= 1 && scaled != native) {
-            const QSize fast = FastJpegDecodeSize(native, scaled);
-            if (fast.isValid() && fast != scaled) {
-                finalSize = scaled;
-                if (fast != native)
-                    request = fast;
-            } else {
-                request = scaled;
-            }
-        }
-    }
+    // The same choice of sizes as for every codec.
+    const DecodePlan plan = PlanDecode(native, decodeSizeFor, true);
+    const QSize request = plan.Request;
+    const QSize finalSize = plan.Final;
     if (request.isValid()) {
         // The decoder's M/8 for the request, as Qt's reader takes it.
         const double f = std::min(double(native.width()) / request.width(), double(native.height()) / request.height());

@@ -33,6 +33,26 @@ QSize FastJpegDecodeSize(QSize native, QSize target)
     return QSize(static_cast<int>(fast * w / 8), static_cast<int>(fast * h / 8));
 }
 
+DecodePlan PlanDecode(QSize native, const DecodeSizeFor& decodeSizeFor, bool isJpeg)
+{
+    DecodePlan plan;
+    if (!native.isValid() || !decodeSizeFor)
+        return plan;
+    const QSize want = decodeSizeFor(native);
+    const QSize scaled(std::min(want.width(), native.width()), std::min(want.height(), native.height()));
+    if (!want.isValid() || scaled.width() < 1 || scaled.height() < 1 || scaled == native)
+        return plan;
+    const QSize fast = isJpeg ? FastJpegDecodeSize(native, scaled) : QSize();
+    if (fast.isValid() && fast != scaled) {
+        plan.Final = scaled;
+        if (fast != native)
+            plan.Request = fast;
+    } else {
+        plan.Request = scaled;
+    }
+    return plan;
+}
+
 namespace {
 
 CodecImage DecodeFromDevice(QIODevice& dev, const DecodeSizeFor& decodeSizeFor)
@@ -55,21 +75,10 @@ CodecImage DecodeFromDevice(QIODevice& dev, const DecodeSizeFor& decodeSizeFor)
     reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(false);
     QSize native = reader.size();
-    QSize finalSize; // the size to scale to after decoding, when the decoder is given another
-    if (native.isValid() && decodeSizeFor) {
-        const QSize want = decodeSizeFor(native);
-        const QSize scaled(std::min(want.width(), native.width()), std::min(want.height(), native.height()));
-        if (want.isValid() && scaled.width() >= 1 && scaled.height() >= 1 && scaled != native) {
-            const QSize decoded = format == "jpeg" ? FastJpegDecodeSize(native, scaled) : QSize();
-            if (decoded.isValid() && decoded != scaled) {
-                finalSize = scaled;
-                if (decoded != native)
-                    reader.setScaledSize(decoded);
-            } else {
-                reader.setScaledSize(scaled);
-            }
-        }
-    }
+    const DecodePlan plan = PlanDecode(native, decodeSizeFor, format == "jpeg");
+    if (plan.Request.isValid())
+        reader.setScaledSize(plan.Request);
+    const QSize finalSize = plan.Final;
     out.Image = reader.read();
     if (out.Image.isNull())
         return out;

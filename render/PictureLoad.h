@@ -25,6 +25,15 @@ CodecImage DecodeCodecFile(const QString& path, const DecodeSizeFor& decodeSizeF
 // fastest of the decoder's M/8 scales that still gives at least the target, when Qt can decode
 // at exactly that scale; an invalid size otherwise (leave the choice to Qt).
 QSize FastJpegDecodeSize(QSize native, QSize target);
+
+// How a picture of the native size is decoded for the size decodeSizeFor wants: the size to ask
+// the decoder for (invalid: its own) and the size to bring its picture to afterwards (invalid:
+// none). Only a JPEG decoder has the fast M/8 scales.
+struct DecodePlan {
+    QSize Request;
+    QSize Final;
+};
+DecodePlan PlanDecode(QSize native, const DecodeSizeFor& decodeSizeFor, bool isJpeg);
 CodecImage DecodeCodecBytes(const QByteArray& bytes, const DecodeSizeFor& decodeSizeFor = {});
 
 // The last three characters of a path, upper-cased.
