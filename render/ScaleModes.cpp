@@ -12,12 +12,7 @@ int32_t RoundToInt(float v)
 {
     if (!std::isfinite(v))
         return 0;
-    const double d = static_cast<double>(v);
-    if (d >= 2147483647.0)
-        return INT32_MAX;
-    if (d <= -2147483648.0)
-        return INT32_MIN;
-    return platform::RoundToInt32(d);
+    return platform::RoundToInt32(static_cast<double>(v)); // saturates at the range's ends
 }
 
 FitRectF FitRectangle(float SW, float SH, int32_t W, int32_t H)
