@@ -24,6 +24,12 @@ platform::FileDialogRequest ProjectDialog(const AppModel& m, const QString& titl
     return r;
 }
 
+void TellSaveFailed(const AppModel& m, platform::Prompter& prompter, const QString& path)
+{
+    prompter.Message(projectfiles::SaveFailedText(path), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
+                     m.Env.ProductTitle);
+}
+
 } // namespace
 
 bool SaveProjectToFile(AppModel& m, const QString& path)
@@ -47,10 +53,13 @@ bool ResaveProject(AppModel& m, bool onlyIfExists)
 bool ResaveProject(AppModel& m, platform::Prompter& prompter, bool onlyIfExists)
 {
     const QString path = m.Editor.CurrentProjectFile;
-    if (ResaveProject(m, onlyIfExists) || path.isEmpty() || (onlyIfExists && !QFileInfo(path).isFile()))
+    if (path.isEmpty() || (onlyIfExists && !QFileInfo(path).isFile())) {
+        m.PropBag.Clear();
+        return true; // nothing to re-save
+    }
+    if (SaveProjectToFile(m, path))
         return true;
-    prompter.Message(projectfiles::SaveFailedText(path), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
-                     m.Env.ProductTitle);
+    TellSaveFailed(m, prompter, path);
     return false;
 }
 
@@ -91,8 +100,7 @@ void SaveProject(AppModel& m, platform::Prompter& prompter, ProjectFilesHost& ho
     if (!SaveProjectToFile(m, path)) {
         // The project is not in that file: it must not count as saved, or closing would not ask.
         m.Editor.CurrentProjectFile = previous;
-        prompter.Message(projectfiles::SaveFailedText(path), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation,
-                         m.Env.ProductTitle);
+        TellSaveFailed(m, prompter, path);
     }
 }
 
