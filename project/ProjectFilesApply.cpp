@@ -137,7 +137,6 @@ SettingsControlValues SettingsToControlValues(const AppModel& m)
     c.ChkIgnoreMouseMove = s.IgnoreMouseMove;
     c.ChkIgnoreMouseEvents = s.ShowCursor;
     c.ChkMuteSound = s.MuteSound;
-    c.ChkEnableTransition = s.EnableTransition;
     c.ChkEnableFontEffect = s.EnableHeadlineEffect;
     c.ChkFilenameAsCaption = s.FilenameAsCaption;
     c.ChkEnableCaption = s.EnableCaption;

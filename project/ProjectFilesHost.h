@@ -13,7 +13,6 @@ struct SettingsControlValues {
     bool ChkIgnoreMouseMove = false;
     bool ChkIgnoreMouseEvents = false;
     bool ChkMuteSound = false;
-    bool ChkEnableTransition = false;
     bool ChkEnableFontEffect = false;
     bool ChkFilenameAsCaption = false;
     bool ChkEnableCaption = false;

@@ -6,7 +6,6 @@
 #include "project/model/AppModel.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
