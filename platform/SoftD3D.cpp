@@ -275,7 +275,8 @@ void Device::Flush()
     uchar* bits = backBuffer_.bits();
     const qsizetype stride = backBuffer_.bytesPerLine();
     const int height = backBuffer_.height();
-    const bool fail = Adapter().FailRasterBand;
+    const AdapterConfig& adapter = Adapter();
+    const bool fail = adapter.FailRasterBand;
     const auto drawRows = [&](int top, int bottom) {
         if (fail)
             throw std::bad_alloc();
@@ -289,7 +290,6 @@ void Device::Flush()
                 std::fill_n(reinterpret_cast<uint32_t*>(bits + y * stride) + f.Rect.left(), f.Rect.width(), f.Colour);
         }
     };
-    const AdapterConfig& adapter = Adapter();
     int threads = adapter.RasterThreads > 0 ? adapter.RasterThreads : std::min(8, platform::ProcessorThreads());
     int64_t area = 0;
     for (const auto& op : queued_)
