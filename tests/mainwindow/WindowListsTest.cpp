@@ -205,7 +205,7 @@ TEST_F(WindowLists, TheStripPlacesTheTextOutlineOnThePhotosRectangle)
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "button " << r.button << ", slot " << r.slot);
         Click(r.button);
-        w_->PicList_Click(r.slot);
+        QTest::mouseClick(w_->Strip->PicList(r.slot), Qt::LeftButton);
         ASSERT_EQ(M().Editor.CurrentPhoto, r.slot + 1);
         const PhotoShape& s = M().Editor.ShapeTextPos;
         EXPECT_EQ(QRectF(s.Left, s.Top, s.Width, s.Height), r.shape);
