@@ -6,6 +6,8 @@
 #include "render/ScaleModes.h"
 
 #include <QPainter>
+#include <cmath>
+#include <optional>
 
 namespace render {
 
@@ -21,6 +23,22 @@ void TileFromBox(QImage& pic, int32_t W, int32_t H)
     QPainter p(&pic);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(pic.rect(), QBrush(tile));
+}
+
+// Where f puts an image of that size pixel for pixel, when f is that rectangle but for float
+// rounding (a 6000 x 4000 photo fitted to 1920 x 1080 comes out 1620.0001 wide). Drawn into f
+// itself, the picture decoded at that size would be resampled at a scale of 1.0000001: a few
+// levels off its own pixels, at three times the cost of a copy.
+std::optional<QPoint> WholePixelPlace(const FitRectF& f, QSize size)
+{
+    constexpr double Slack = 1.0 / 1024; // above float rounding at screen sizes, far below a visible shift
+    const double x = std::round(double(f.X));
+    const double y = std::round(double(f.Y));
+    const auto near = [](double a, double b) { return std::abs(a - b) <= Slack; };
+    if (!near(f.X, x) || !near(f.Y, y) || !near(double(f.X) + f.Width, x + size.width()) ||
+        !near(double(f.Y) + f.Height, y + size.height()))
+        return std::nullopt;
+    return QPoint(static_cast<int>(x), static_cast<int>(y));
 }
 
 } // namespace
@@ -40,7 +58,10 @@ QPoint DrawDecodedByMode(QImage& pic, const QImage& img, QSize native, int32_t m
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     auto stretch = [&](const FitRectF& f) {
         if (exact) {
-            p.drawImage(QRectF(f.X, f.Y, f.Width, f.Height), img);
+            if (const std::optional<QPoint> at = WholePixelPlace(f, img.size()))
+                p.drawImage(*at, img);
+            else
+                p.drawImage(QRectF(f.X, f.Y, f.Width, f.Height), img);
             return;
         }
         const QRect r(RoundToInt(f.X), RoundToInt(f.Y), RoundToInt(f.Width), RoundToInt(f.Height));

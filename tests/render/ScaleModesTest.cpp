@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QPainter>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -159,6 +160,43 @@ INSTANTIATE_TEST_SUITE_P(
                     DrawCase{"stretched", 4, 100, 80, 10, 30, 0, 0, QRect(0, 0, 100, 80)},
                     DrawCase{"unknown_mode_draws_nothing", 5, 100, 80, 10, 30, 0, 0, QRect()}),
     [](const testing::TestParamInfo<DrawCase>& i) { return std::string(i.param.name); });
+
+// A picture decoded at the size its rectangle rounds to is copied pixel for pixel when the
+// rectangle is that size but for float rounding, and resampled when it truly is not.
+TEST(DrawDecodedByMode, CopiesAPictureWhoseRectangleIsItsOwnSizeButForRounding)
+{
+    const struct {
+        const char* name;
+        QSize box, native, decoded;
+        bool copied;
+    } cases[] = {
+        {"1620.0001 wide for 1620", {1920, 1080}, {6000, 4000}, {1620, 1080}, true},
+        {"466.67 high for 467", {700, 525}, {6000, 4000}, {700, 467}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage img(c.decoded, QImage::Format_RGB32);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                img.setPixel(x, y, (x + y) % 2 ? qRgb(250, 10, 90) : qRgb(5, 240, 30));
+        const QRgb fill = qRgb(0, 0, 255);
+        QImage box(c.box, QImage::Format_RGB32);
+        box.fill(fill);
+        render::DrawDecodedByMode(box, img, c.native, render::FitKeepAspect, 0, 0);
+        const FitRectF f = render::FitRectangle(float(c.box.width()), float(c.box.height()), c.native.width(), c.native.height());
+        QImage expected(c.box, QImage::Format_RGB32);
+        expected.fill(fill);
+        QPainter p(&expected);
+        if (c.copied) {
+            p.drawImage(QPoint(render::RoundToInt(f.X), render::RoundToInt(f.Y)), img);
+        } else {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRectF(f.X, f.Y, f.Width, f.Height), img);
+        }
+        p.end();
+        EXPECT_TRUE(box == expected);
+    }
+}
 
 TEST(DrawByModeTiles, CopiesTheFirstTileOverTheBox)
 {
