@@ -301,7 +301,11 @@ void Device::Flush()
     if (area < adapter.RasterSerialPixels || height < 2 * MinBandRows)
         threads = 1;
     if (threads <= 1) {
-        drawRows(0, height);
+        // Many draws over few pixels each (narrow strips): band by band, so that the rows of a
+        // band stay in the cache from one draw to the next.
+        const int rows = queued_.size() > 4 ? 32 : height;
+        for (int top = 0; top < height; top += rows)
+            drawRows(top, std::min(height, top + rows));
     } else {
         const int rows = std::max(MinBandRows, (height + threads * 4 - 1) / (threads * 4));
         const int bands = (height + rows - 1) / rows;

@@ -11,6 +11,15 @@ namespace d3d {
 
 namespace {
 
+// A multiple of 2^-20 below 2^30: its sums with pixel centres and texel positions are exact.
+bool Dyadic(double v)
+{
+    if (!(std::fabs(v) < 1073741824.0))
+        return false;
+    const double scaled = std::ldexp(v, 20);
+    return scaled == std::floor(scaled);
+}
+
 // The destination pixels [first, last) whose centres fall inside the quad along one axis, and
 // their samples. lo/hi: the quad's local extent; scale, translate: the axis of the transform;
 // srcStart: texel position of local 0; texLo/texHi: the source rectangle's texels along the
@@ -26,7 +35,35 @@ void MapAxis(int targetSize, double lo, double hi, double scale, double translat
     a = std::max(a, 0);
     b = std::min(b, targetSize);
     first = -1;
+    out.reserve(static_cast<size_t>(std::max(0, b - a)));
     const bool exact = std::fabs(scale) == 1.0;
+    if (exact && Dyadic(translate)) {
+        // The local position, and the texel position with it, moves by exactly 1 from one pixel
+        // to the next: the samples are consecutive texels, clamped to the source rectangle.
+        const auto inside = [&](int i) {
+            const double local = (i + 0.5 - translate) * scale;
+            return local >= lo && local < hi;
+        };
+        int i = a;
+        while (i < b && !inside(i))
+            ++i;
+        if (i >= b) // also when the quad lies past the target's end (a > b)
+            return;
+        first = i;
+        int end = i + 1;
+        while (end < b && inside(end))
+            ++end;
+        const int t0 = static_cast<int>(std::floor(srcStart + (first + 0.5 - translate) * scale));
+        const int step = scale > 0 ? 1 : -1;
+        out.resize(static_cast<size_t>(end - first));
+        AxisSample* o = out.data();
+        for (int k = 0; k < end - first; ++k) {
+            const int t = std::clamp(t0 + k * step, texLo, texHi);
+            const int index = (t >= 0 && t < texSize) ? t : -1;
+            o[k] = AxisSample{index, index, 0};
+        }
+        return;
+    }
     for (int i = a; i < b; ++i) {
         // Dividing by +-1 is multiplying by it, exactly and much faster.
         const double local = exact ? (i + 0.5 - translate) * scale : (i + 0.5 - translate) / scale;
@@ -154,9 +191,28 @@ int BlendLanes(uint32_t* out, const uint32_t* in, int n, AlphaOf alphaOf)
         const __m128i hi = blend2(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + c), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
     }
+    // Two more in half a register: narrow strips are often two texels wide.
+    if (c + 2 <= n) {
+        const __m128i s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + c));
+        const __m128i d = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + c));
+        const __m128i lo = blend2(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + c), _mm_or_si128(_mm_packus_epi16(lo, lo), opaque));
+        c += 2;
+    }
     return c;
 }
 #endif
+
+// A copy of n texels; a few are cheaper inline than through a call.
+inline void CopyTexels(uint32_t* out, const uint32_t* in, int n)
+{
+    if (n <= 8) {
+        for (int c = 0; c < n; ++c)
+            out[c] = in[c];
+        return;
+    }
+    std::memcpy(out, in, static_cast<size_t>(n) * sizeof(uint32_t));
+}
 
 // Blend of each texel over the target.
 void BlendRow(uint32_t* out, const uint32_t* in, int n)
@@ -171,7 +227,7 @@ void BlendRow(uint32_t* out, const uint32_t* in, int n)
 
 // Blend of opaque texels over the target with one alpha for all (Modulate of alpha 255 by it
 // gives it back).
-void FadeRow(uint32_t* out, const uint32_t* in, int n, uint32_t alpha)
+[[gnu::always_inline]] inline void FadeRow(uint32_t* out, const uint32_t* in, int n, uint32_t alpha)
 {
     int c = 0;
 #if defined(__SSE2__)
@@ -264,6 +320,8 @@ TexelRuns::TexelRuns(const QImage& image)
         }
         rowStart_.push_back(static_cast<uint32_t>(runs_.size()));
     }
+    allOpaque_ = w > 0 && h > 0 && runs_.size() == static_cast<size_t>(h) &&
+                 std::all_of(runs_.begin(), runs_.end(), [w](const Run& r) { return r.Opaque && r.Begin == 0 && r.End == w; });
 }
 
 bool TexelRuns::Opaque(int y, int begin, int end) const
@@ -326,6 +384,7 @@ SpriteQuad::SpriteQuad(QSize target, const QImage& texture, const RECT& src, con
     const bool fade = alphaBlend && (colour & 0x00FFFFFFu) == 0x00FFFFFFu && !plain_ && runsOf;
     fadeRuns_ = fade ? runsOf : nullptr;
     runs_ = plain_ ? runsOf : nullptr;
+    opaqueTexels_ = (runs_ || fadeRuns_) && runsOf->AllOpaque();
     if (!runs_ && !fadeRuns_)
         keptRuns_.reset();
     if (linearX_ && colsInside_) {
@@ -348,6 +407,28 @@ void SpriteQuad::Draw(uchar* bits, qsizetype bytesPerLine, int top, int bottom) 
     const int rowEnd = std::min(static_cast<int>(rows_.size()), bottom - y0_);
     if (rowBegin >= rowEnd)
         return;
+    // Opaque texels 1:1 at full colour or at one opacity: row copies or fades with nothing
+    // looked up per row (narrow strips spend more on a row's setup than on its pixels).
+    if (opaqueTexels_ && contiguous_ && !linearY_) {
+        const int n = static_cast<int>(cols_.size());
+        const uchar* const texBits = tex_.constBits();
+        const qsizetype texStride = tex_.bytesPerLine();
+        const uint32_t* const first = reinterpret_cast<const uint32_t*>(texBits) + cols_.front().Index0;
+        const uint32_t alpha = colour_ >> 24;
+        uchar* target = bits + static_cast<qsizetype>(y0_ + rowBegin) * bytesPerLine + static_cast<qsizetype>(x0_) * 4;
+        for (int r = rowBegin; r < rowEnd; ++r, target += bytesPerLine) {
+            const int index = rows_[static_cast<size_t>(r)].Index0;
+            if (index < 0)
+                continue;
+            const auto* in = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uchar*>(first) + index * texStride);
+            auto* out = reinterpret_cast<uint32_t*>(target);
+            if (plain_)
+                CopyTexels(out, in, n);
+            else
+                FadeRow(out, in, n, alpha);
+        }
+        return;
+    }
     const QImage& tex = tex_;
     // Rows by pointer: a call per row costs as much as a narrow strip's pixels.
     const uchar* const texBits = tex.constBits();

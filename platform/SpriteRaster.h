@@ -46,11 +46,14 @@ public:
     const Run* RowEnd(int y) const { return runs_.data() + rowStart_[static_cast<size_t>(y) + 1]; }
     // Texels [begin, end) of row y all opaque.
     bool Opaque(int y, int begin, int end) const;
+    // Every texel opaque (a picture): a draw need not look at the runs row by row.
+    bool AllOpaque() const { return allOpaque_; }
 
 private:
     std::vector<uint32_t> rowStart_;
     std::vector<Run> runs_;
     bool usable_ = true;
+    bool allOpaque_ = false;
 };
 
 // Per destination column (or row): the texel indices to blend and the weight of the second
@@ -90,6 +93,7 @@ private:
     bool linearY_ = false;
     bool contiguous_ = false;
     bool colsInside_ = true;
+    bool opaqueTexels_ = false; // the texture is opaque throughout (runs say so)
     int colBegin_ = 0;
     int colEnd_ = 0;
     // The target columns from x0_ and rows from y0_ the quad covers, and their samples.

@@ -52,6 +52,11 @@ const MapCase MapCases[] = {
     // Pixel centres decide: a quad from 10.4 covers pixel 10 (centre 10.5) but one from 10.6 does not.
     {"FractionalPositionUpToHalf", 10.4f, 0, 3, 1, 0, 0, 3, 1, {{10, 0, 0, 0}, {12, 0, 2, 0}, {13, 0, -1, 0}, {9, 0, -1, 0}}},
     {"FractionalPositionPastHalf", 10.6f, 0, 3, 1, 0, 0, 3, 1, {{10, 0, -1, 0}, {11, 0, 0, 0}, {13, 0, 2, 0}, {14, 0, -1, 0}}},
+    {"HalfPixelPosition", 10.5f, 0, 3, 1, 0, 0, 3, 1, {{10, 0, 0, 0}, {12, 0, 2, 0}, {13, 0, -1, 0}, {9, 0, -1, 0}}},
+    {"QuarterPixelPosition", 10.75f, 5.75f, 3, 2, 0, 0, 3, 2, {{10, 6, -1, 0}, {11, 6, 0, 0}, {13, 7, 2, 1}, {11, 5, -1, 0}}},
+    // Wholly past the right edge: nothing drawn, not even into the next row.
+    {"PastTheRightEdgeDrawsNothing", 70, 0, 3, 1, 0, 0, 3, 1, {{63, 0, -1, 0}, {5, 1, -1, 0}, {6, 1, -1, 0}, {7, 1, -1, 0}}},
+    {"MirroredAtQuarterPixel", 20.25f, 0, -10, 1, 0, 0, 10, 1, {{19, 0, 0, 0}, {11, 0, 8, 0}, {10, 0, 9, 0}, {20, 0, -1, 0}}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Transform, SpriteMapping, ::testing::ValuesIn(MapCases),

@@ -46,6 +46,8 @@ const DrawCase Cases[] = {
     {"whole 1:1", {0, 0, 40, 30}, 1, 1, 0, 0},
     {"starts and ends inside runs", {4, 2, 33, 21}, 1, 1, 3, 5},
     {"one texel", {7, 3, 8, 4}, 1, 1, 10, 10},
+    {"a strip two texels wide", {5, 0, 7, 30}, 1, 1, 9, -1},
+    {"a strip three texels wide", {11, 0, 14, 30}, 1, 1, 20, 0},
     {"clipped at the target's edges", {0, 0, 40, 30}, 1, 1, -9, -4},
     {"mirrored across", {2, 1, 37, 28}, -1, 1, 38, 0},
     {"mirrored both ways", {2, 1, 37, 28}, -1, -1, 38, 29},
