@@ -1,14 +1,70 @@
 #include "platform/MessagePump.h"
 #include "platform/Rounding.h"
 
+#include <algorithm>
 #include <limits>
+#include <thread>
+#include <vector>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+namespace {
+
+constexpr qint64 NsPerMs = 1000000;
+// How late a wait may end on a loaded machine; a wait that lost its timer ends at the watchdog,
+// far beyond.
+constexpr qint64 SlackMs = 1000;
+constexpr int WatchdogMs = 4000;
+
+// Wakes the event loop long after every deadline, so that a wait that would otherwise sleep for
+// good ends late and fails its bound instead of hanging the run.
+class Watchdog {
+public:
+    Watchdog()
+    {
+        timer_.setSingleShot(true);
+        timer_.start(WatchdogMs);
+    }
+
+private:
+    QTimer timer_;
+};
+
+// Notes when each posted event arrives, on the clock of the test.
+class Receiver : public QObject {
+public:
+    explicit Receiver(const QElapsedTimer& clock) : clock_(clock) {}
+    std::vector<qint64> arrivedNs;
+
+protected:
+    void customEvent(QEvent*) override { arrivedNs.push_back(clock_.nsecsElapsed()); }
+
+private:
+    const QElapsedTimer& clock_;
+};
+
+} // namespace
+
+TEST(WaitMilliseconds, LastsItsTimeAndNotMuchMore)
+{
+    for (int ms : {1, 7, 40}) {
+        Watchdog watchdog;
+        QElapsedTimer clock;
+        clock.start();
+        basPubicSubs::WaitMilliseconds(ms);
+        const qint64 took = clock.nsecsElapsed();
+        EXPECT_GE(took, ms * NsPerMs) << ms;
+        EXPECT_LT(took, (ms + SlackMs) * NsPerMs) << ms;
+    }
+}
+
 TEST(WaitMilliseconds, KeepsEventsFlowingAndWaitsItsTime)
 {
+    Watchdog watchdog;
     int fired = 0;
     QTimer timer;
     timer.setInterval(5);
@@ -18,22 +74,75 @@ TEST(WaitMilliseconds, KeepsEventsFlowingAndWaitsItsTime)
     clock.start();
     basPubicSubs::WaitMilliseconds(60);
     EXPECT_GE(clock.elapsed(), 59);
+    EXPECT_LT(clock.elapsed(), 60 + SlackMs);
     EXPECT_GE(fired, 2); // the timer ran during the wait
 }
 
-TEST(WaitMilliseconds, ANestedWaitEndsOnItsOwnTime)
+TEST(WaitMilliseconds, DeliversEventsPostedDuringTheWait)
 {
-    // A handler that waits inside an outer wait must not end the outer one early.
+    Watchdog watchdog;
+    constexpr int WaitMs = 300;
     QElapsedTimer clock;
     clock.start();
-    qint64 innerDone = -1;
-    QTimer::singleShot(5, [&] {
-        basPubicSubs::WaitMilliseconds(20);
-        innerDone = clock.elapsed();
+    Receiver receiver(clock);
+    std::thread poster;
+    // One event posted by a handler on the window's thread, one from another thread: each must
+    // wake the wait and arrive before its time is over, not only when it ends.
+    QTimer::singleShot(5, [&] { QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User)); });
+    QTimer::singleShot(10, [&] {
+        poster = std::thread([&] { QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User)); });
     });
-    basPubicSubs::WaitMilliseconds(60);
-    EXPECT_GE(innerDone, 24);
-    EXPECT_GE(clock.elapsed(), 59);
+    basPubicSubs::WaitMilliseconds(WaitMs);
+    const qint64 ended = clock.nsecsElapsed();
+    if (poster.joinable())
+        poster.join();
+    ASSERT_EQ(receiver.arrivedNs.size(), 2u);
+    for (qint64 at : receiver.arrivedNs)
+        EXPECT_LT(at, WaitMs * NsPerMs);
+    EXPECT_GE(ended, WaitMs * NsPerMs);
+    EXPECT_LT(ended, (WaitMs + SlackMs) * NsPerMs);
+}
+
+TEST(WaitMilliseconds, ZeroLetsPendingEventsRunOnce)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Receiver receiver(clock);
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    basPubicSubs::WaitMilliseconds(0);
+    EXPECT_EQ(receiver.arrivedNs.size(), 1u);
+}
+
+// A handler that waits inside an outer wait: the inner wait keeps its own time, and the outer one
+// ends on its own deadline, or at once when the inner wait outlasted it.
+TEST(WaitMilliseconds, ANestedWaitEndsOnItsOwnTime)
+{
+    const struct {
+        const char* name;
+        int outer, innerAt, inner;
+    } rows[] = {
+        {"inner ends first", 60, 5, 20},
+        {"inner outlasts the outer wait", 30, 5, 60},
+        {"inner starts near the outer deadline", 40, 35, 10},
+    };
+    for (const auto& r : rows) {
+        Watchdog watchdog;
+        QElapsedTimer clock;
+        clock.start();
+        qint64 innerStart = -1, innerDone = -1;
+        QTimer::singleShot(r.innerAt, [&] {
+            innerStart = clock.nsecsElapsed();
+            basPubicSubs::WaitMilliseconds(r.inner);
+            innerDone = clock.nsecsElapsed();
+        });
+        basPubicSubs::WaitMilliseconds(r.outer);
+        const qint64 outerDone = clock.nsecsElapsed();
+        ASSERT_GE(innerStart, 0) << r.name;
+        EXPECT_GE(innerDone - innerStart, r.inner * NsPerMs) << r.name;
+        const qint64 due = std::max<qint64>(r.outer * NsPerMs, innerDone);
+        EXPECT_GE(outerDone, due) << r.name;
+        EXPECT_LT(outerDone, due + SlackMs * NsPerMs) << r.name;
+    }
 }
 
 TEST(Rounding, HalvesGoToTheEvenNeighbour)
