@@ -4,8 +4,9 @@
 // nominal length (within 5 %), and the processor time spent, which shows the waits idle. The
 // device presents to the editor's canvas as the transition benchmarks model it (each frame let go
 // before the next draw), so no draw pays for copying a frame someone still holds. Wait cost: the
-// processor time of a paced frame over an unpaced one, and of the paced run's waits and pumps per
-// frame beside that of plain sleeps of the same lengths (the floor: what any wait costs).
+// processor time of a paced frame over an unpaced one, and of the paced run's waits per frame
+// beside that of plain sleeps of the same lengths, each timed alike (the floor: what any wait
+// costs); the frames' own turns of events after their waits are counted apart.
 #include "BenchSupport.h"
 #include "CanvasBench.h"
 #include "TransitionBench.h"
@@ -50,7 +51,7 @@ double CpuMs()
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
-// The real clock, with the processor time of its waits and pumps and the waits' lengths.
+// The real clock, with the processor time of its waits and of its pumps, and the waits' lengths.
 class MeteredClock : public platform::SystemFrameClock {
 public:
     void WaitMs(int ms) override
@@ -64,23 +65,26 @@ public:
     {
         const double c0 = ThreadCpuMs();
         SystemFrameClock::PumpOnce();
-        waitCpuMs += ThreadCpuMs() - c0;
+        pumpCpuMs += ThreadCpuMs() - c0;
         ++pumps;
     }
     double waitCpuMs = 0;
+    double pumpCpuMs = 0;
     std::vector<int> waits;
     int pumps = 0;
 };
 
-// The processor time of plain sleeps of the given lengths.
+// The processor time of plain sleeps of the given lengths, each timed as a wait is.
 double SleepCpuMs(const std::vector<int>& waits)
 {
-    const double c0 = ThreadCpuMs();
+    double cpu = 0;
     for (int ms : waits) {
+        const double c0 = ThreadCpuMs();
         const timespec t{ms / 1000, (ms % 1000) * 1000000L};
         clock_nanosleep(CLOCK_MONOTONIC, 0, &t, nullptr);
+        cpu += ThreadCpuMs() - c0;
     }
-    return ThreadCpuMs() - c0;
+    return cpu;
 }
 
 struct Stage {
@@ -203,6 +207,9 @@ void BM_HeadlineWaitCpu(benchmark::State& state)
     state.counters["paced_extra_cpu_ms_per_frame"] = pacedCpu / frames - unpacedCpu / std::max(1, unpacedFrames);
     state.counters["wait_cpu_ms_per_frame"] = clock.waitCpuMs / frames;
     state.counters["floor_cpu_ms_per_frame"] = floor / frames;
+    state.counters["wait_floor_ratio"] = floor > 0 ? clock.waitCpuMs / floor : 0.0;
+    // The frame's own turn of events after its wait, which any paced frame takes.
+    state.counters["pump_cpu_ms_per_frame"] = clock.pumpCpuMs / frames;
     state.counters["waits_per_frame"] = static_cast<double>(clock.waits.size()) / frames;
     state.SetLabel(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
 }
