@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -12,12 +14,17 @@ namespace platform {
 
 namespace {
 
-// One run of RunParts, on the caller's stack: workers take part numbers from next and report
-// each finished part; the caller waits until every part is done and no worker still holds it.
+// One run of RunParts, on the caller's stack: each participant (the caller is 0, worker k is
+// k + 1) first takes the parts of its own block, then the parts others have not taken yet, and
+// reports the parts it took; the caller waits until every part is done and no worker still
+// holds it. The same block goes to the same thread from one run to the next, so that its rows
+// are still in that processor's cache.
 struct Job {
     const std::function<void(int)>* work = nullptr;
     int count = 0;
-    std::atomic<int> next{0};
+    int participants = 1;
+    std::unique_ptr<std::atomic<bool>[]> taken;
+    std::atomic<int> untaken{0};
     int done = 0;  // under the pool's mutex
     int users = 0; // workers inside the job, under the pool's mutex
     // The first part that threw: the parts after it are passed over and the caller rethrows it.
@@ -45,6 +52,11 @@ public:
         Job job;
         job.work = &work;
         job.count = count;
+        job.participants = threads;
+        job.taken = std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            job.taken[static_cast<size_t>(i)].store(false, std::memory_order_relaxed);
+        job.untaken.store(count);
         {
             std::lock_guard lock(mutex_);
             while (static_cast<int>(threads_.size()) < threads - 1)
@@ -56,7 +68,7 @@ public:
             ++generation_;
         }
         wake_.notify_all();
-        const int mine = Drain(job);
+        const int mine = Drain(job, 0);
         std::unique_lock lock(mutex_);
         job.done += mine;
         job_ = nullptr;
@@ -66,12 +78,21 @@ public:
     }
 
 private:
-    static int Drain(Job& job)
+    // The parts participant self takes: its block, then what is left of the others' from their ends.
+    static int Drain(Job& job, int self)
     {
         int n = 0;
-        for (int i = job.next.fetch_add(1); i < job.count; i = job.next.fetch_add(1), ++n) {
+        const auto blockBegin = [&](int p) {
+            return static_cast<int>(static_cast<int64_t>(job.count) * p / job.participants);
+        };
+        const auto take = [&](int i) {
+            std::atomic<bool>& t = job.taken[static_cast<size_t>(i)];
+            if (t.load(std::memory_order_relaxed) || t.exchange(true))
+                return;
+            job.untaken.fetch_sub(1);
+            ++n;
             if (job.failed.load(std::memory_order_relaxed))
-                continue;
+                return;
             // A throw must not leave a worker's thread (terminate) nor the caller's frame early
             // while workers still use the job on its stack.
             try {
@@ -82,6 +103,13 @@ private:
                     job.error = std::current_exception();
                 job.failed = true;
             }
+        };
+        for (int i = blockBegin(self); i < blockBegin(self + 1); ++i)
+            take(i);
+        for (int k = 1; k < job.participants && job.untaken.load() > 0; ++k) {
+            const int other = (self + k) % job.participants;
+            for (int i = blockBegin(other + 1) - 1; i >= blockBegin(other) && job.untaken.load() > 0; --i)
+                take(i);
         }
         return n;
     }
@@ -96,11 +124,11 @@ private:
                 return;
             seen = generation_;
             Job* job = job_;
-            if (!job || index >= wanted_ || job->next.load() >= job->count)
+            if (!job || index >= wanted_ || job->untaken.load() == 0)
                 continue;
             ++job->users;
             lock.unlock();
-            const int n = Drain(*job);
+            const int n = Drain(*job, index + 1);
             lock.lock();
             job->done += n;
             --job->users;

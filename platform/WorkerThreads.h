@@ -9,8 +9,9 @@ namespace platform {
 int ProcessorThreads();
 
 // Runs work(i) for every i in [0, count) on at most threads threads, the calling one among them,
-// and returns when all are done. Parts are handed out in order as threads become free; a worker
-// that wakes after the parts are gone is not waited for. When a part throws, the parts not yet
+// and returns when all are done. Each thread takes a block of consecutive parts, the same from
+// one call to the next (the caller the first), then helps with the blocks of threads that are
+// late; a worker that wakes after the parts are gone is not waited for. When a part throws, the parts not yet
 // begun are passed over and the first exception is rethrown here once every thread is out.
 void RunParts(int count, int threads, const std::function<void(int)>& work);
 
