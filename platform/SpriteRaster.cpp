@@ -50,9 +50,15 @@ void MapAxis(int targetSize, double lo, double hi, double scale, double translat
         if (i >= b) // also when the quad lies past the target's end (a > b)
             return;
         first = i;
+        // inside holds on [first, end) and nowhere after: find end by halving.
         int end = i + 1;
-        while (end < b && inside(end))
-            ++end;
+        for (int past = b; end < past;) {
+            const int mid = end + (past - end) / 2;
+            if (inside(mid))
+                end = mid + 1;
+            else
+                past = mid;
+        }
         const int t0 = static_cast<int>(std::floor(srcStart + (first + 0.5 - translate) * scale));
         const int step = scale > 0 ? 1 : -1;
         out.resize(static_cast<size_t>(end - first));
