@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KOVEX_AVX2_BLEND 1
+#endif
 
 namespace d3d {
 
@@ -220,12 +224,56 @@ inline void CopyTexels(uint32_t* out, const uint32_t* in, int n)
     std::memcpy(out, in, static_cast<size_t>(n) * sizeof(uint32_t));
 }
 
+#if defined(KOVEX_AVX2_BLEND)
+// BlendLanes with each texel's alpha, eight texels at a time where the processor has AVX2: the
+// same sums in each 128-bit half. Returns the texels done.
+__attribute__((target("avx2"))) int BlendRowWide(uint32_t* out, const uint32_t* in, int n)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i half = _mm256_set1_epi16(127);
+    const __m256i one = _mm256_set1_epi16(1);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int c = 0;
+    for (; c + 8 <= n; c += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + c));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + c));
+        __m256i part[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m256i s16 = h ? _mm256_unpackhi_epi8(s, zero) : _mm256_unpacklo_epi8(s, zero);
+            const __m256i d16 = h ? _mm256_unpackhi_epi8(d, zero) : _mm256_unpacklo_epi8(d, zero);
+            const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+            const __m256i x = _mm256_add_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(s16, a), _mm256_mullo_epi16(d16, _mm256_sub_epi16(full, a))), half);
+            part[h] = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + c),
+                            _mm256_or_si256(_mm256_packus_epi16(part[0], part[1]), opaque));
+    }
+    return c;
+}
+
+bool HasAvx2()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
 // Blend of each texel over the target.
 void BlendRow(uint32_t* out, const uint32_t* in, int n)
 {
     int c = 0;
+#if defined(KOVEX_AVX2_BLEND)
+    if (n >= 8 && HasAvx2())
+        c = BlendRowWide(out, in, n);
+#endif
 #if defined(__SSE2__)
-    c = BlendLanes(out, in, n, [](__m128i s) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF); });
+    c += BlendLanes(out + c, in + c, n - c,
+                    [](__m128i s) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF); });
 #endif
     for (; c < n; ++c)
         out[c] = Blend(in[c], out[c]);
@@ -327,7 +375,8 @@ TexelRuns::TexelRuns(const QImage& image)
         rowStart_.push_back(static_cast<uint32_t>(runs_.size()));
     }
     allOpaque_ = w > 0 && h > 0 && runs_.size() == static_cast<size_t>(h) &&
-                 std::all_of(runs_.begin(), runs_.end(), [w](const Run& r) { return r.Opaque && r.Begin == 0 && r.End == w; });
+                 std::all_of(runs_.begin(), runs_.end(),
+                             [w](const Run& r) { return r.Opaque && r.Begin == 0 && r.End == w; });
 }
 
 bool TexelRuns::Opaque(int y, int begin, int end) const
@@ -426,7 +475,8 @@ void SpriteQuad::Draw(uchar* bits, qsizetype bytesPerLine, int top, int bottom) 
             const int index = rows_[static_cast<size_t>(r)].Index0;
             if (index < 0)
                 continue;
-            const auto* in = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uchar*>(first) + index * texStride);
+            const auto* in =
+                reinterpret_cast<const uint32_t*>(reinterpret_cast<const uchar*>(first) + index * texStride);
             auto* out = reinterpret_cast<uint32_t*>(target);
             if (plain_)
                 CopyTexels(out, in, n);

@@ -1,6 +1,6 @@
 // Draws that go through a texture's alpha runs give the pixels of the texel-by-texel path: for
-// source rectangles that start and end inside runs, scaled and mirrored draws of opaque and
-// part-transparent textures, and after the texture's content changed.
+// source rectangles that start and end inside runs, scaled and mirrored draws of opaque,
+// part-transparent and wholly translucent textures, and after the texture's content changed.
 #include "EffectFixture.h"
 
 using namespace fxtest;
@@ -24,6 +24,18 @@ QImage RunsTexture(int w, int h)
 QImage OpaqueTexture(int w, int h)
 {
     QImage tex = CodedImage(w, h, 77).convertToFormat(QImage::Format_ARGB32);
+    return tex;
+}
+
+// Every texel part-transparent, with alphas and colours all over the range: whole rows blend
+// in vector lanes through the runs and texel by texel without them.
+QImage TranslucentTexture(int w, int h)
+{
+    QImage tex(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            tex.setPixel(x, y,
+                         qRgba((x * 61 + y) & 0xFF, (y * 43 + x * 7) & 0xFF, (x * y) & 0xFF, (x * 37 + y * 11) % 254 + 1));
     return tex;
 }
 
@@ -64,7 +76,7 @@ TEST_P(TexelRunsDraws, SamePixelsWithAndWithoutRuns)
 {
     const DrawCase& c = GetParam();
     d3d::D3DMATRIX m{c.Sx, 0, 0, 0, 0, c.Sy, 0, 0, 0, 0, 1, 0, c.Tx, c.Ty, 0, 1};
-    for (const QImage& tex : {RunsTexture(40, 30), OpaqueTexture(40, 30)}) {
+    for (const QImage& tex : {RunsTexture(40, 30), OpaqueTexture(40, 30), TranslucentTexture(40, 30)}) {
         const d3d::TexelRuns runs(tex);
         ASSERT_TRUE(runs.Usable());
         // Full colour, faded (only the opacity changes), and not blended.
