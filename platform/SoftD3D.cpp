@@ -275,8 +275,7 @@ void Device::Flush()
     uchar* bits = backBuffer_.bits();
     const qsizetype stride = backBuffer_.bytesPerLine();
     const int height = backBuffer_.height();
-    const AdapterConfig& adapter = Adapter();
-    const bool fail = adapter.FailRasterBand;
+    const bool fail = Adapter().FailRasterBand;
     const auto drawRows = [&](int top, int bottom) {
         if (fail)
             throw std::bad_alloc();
@@ -290,27 +289,29 @@ void Device::Flush()
                 std::fill_n(reinterpret_cast<uint32_t*>(bits + y * stride) + f.Rect.left(), f.Rect.width(), f.Colour);
         }
     };
-    int threads = adapter.RasterThreads > 0 ? adapter.RasterThreads : std::min(8, platform::ProcessorThreads());
     int64_t area = 0;
     for (const auto& op : queued_)
         area += std::holds_alternative<SpriteQuad>(op) ? std::get<SpriteQuad>(op).Area()
                                                        : static_cast<int64_t>(std::get<Fill>(op).Rect.width()) *
                                                              std::get<Fill>(op).Rect.height();
-    // Bands of at least 8 rows, about four per thread so that uneven bands even out.
-    constexpr int MinBandRows = 8;
-    if (area < adapter.RasterSerialPixels || height < 2 * MinBandRows)
-        threads = 1;
-    if (threads <= 1) {
+    const int threads = RasterThreadsFor(area);
+    if (threads <= 1 || height < 2 * RasterBandRows) {
         // Many draws over few pixels each (narrow strips): band by band, so that the rows of a
         // band stay in the cache from one draw to the next.
         const int rows = queued_.size() > 4 ? 32 : height;
         for (int top = 0; top < height; top += rows)
             drawRows(top, std::min(height, top + rows));
     } else {
-        const int rows = std::max(MinBandRows, (height + threads * 4 - 1) / (threads * 4));
-        const int bands = (height + rows - 1) / rows;
-        platform::RunParts(bands, threads, [&](int b) { drawRows(b * rows, std::min(height, (b + 1) * rows)); });
+        platform::RunRowBands(height, threads, RasterBandRows, drawRows);
     }
+}
+
+int RasterThreadsFor(int64_t pixels)
+{
+    const AdapterConfig& adapter = Adapter();
+    if (pixels < adapter.RasterSerialPixels)
+        return 1;
+    return adapter.RasterThreads > 0 ? adapter.RasterThreads : std::min(8, platform::ProcessorThreads());
 }
 
 HRESULT Device::Present(const RECT* src, const RECT* dst, platform::FrameSink* window, const void* dirtyRegion)

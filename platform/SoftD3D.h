@@ -137,6 +137,10 @@ struct AdapterConfig {
     int SpritesCreated = 0;
 };
 AdapterConfig& Adapter();
+// Threads for raster work over that many pixels, as AdapterConfig's RasterThreads and
+// RasterSerialPixels say; the work goes in bands of at least RasterBandRows rows.
+int RasterThreadsFor(int64_t pixels);
+constexpr int RasterBandRows = 8;
 // The default runtime files (file names without folder).
 std::vector<QString> DefaultRuntimeFiles();
 

@@ -172,4 +172,16 @@ void RunParts(int count, int threads, const std::function<void(int)>& work)
     SharedPool().Run(count, threads, work);
 }
 
+void RunRowBands(int height, int threads, int minRows, const std::function<void(int, int)>& rows)
+{
+    minRows = std::max(1, minRows);
+    if (threads <= 1 || height < 2 * minRows) {
+        rows(0, height);
+        return;
+    }
+    const int band = std::max(minRows, (height + threads * 4 - 1) / (threads * 4));
+    const int bands = (height + band - 1) / band;
+    RunParts(bands, threads, [&](int b) { rows(b * band, std::min(height, (b + 1) * band)); });
+}
+
 } // namespace platform

@@ -15,4 +15,9 @@ int ProcessorThreads();
 // begun are passed over and the first exception is rethrown here once every thread is out.
 void RunParts(int count, int threads, const std::function<void(int)>& work);
 
+// Runs rows(top, bottom) over [0, height) cut into bands of at least minRows rows, about four per
+// thread so that uneven bands even out; on the calling thread alone, as one band, when threads is
+// at most 1 or the height holds fewer than two bands.
+void RunRowBands(int height, int threads, int minRows, const std::function<void(int, int)>& rows);
+
 } // namespace platform

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -62,6 +64,44 @@ TEST(RunParts, APartThatThrowsReachesTheCallerAndThePoolGoesOn)
         std::atomic<int> after{0};
         platform::RunParts(64, 4, [&](int) { ++after; });
         EXPECT_EQ(after.load(), 64) << "after part " << thrower << " threw";
+    }
+}
+
+TEST(RunRowBands, CoversEveryRowOnceInBandsOfAtLeastTheLeast)
+{
+    const struct {
+        int height;
+        int threads;
+        int minRows;
+        bool oneBand; // on the calling thread as a single band
+    } cases[] = {{0, 4, 8, true},    {1, 4, 8, true},      {15, 4, 8, true},   {16, 4, 8, false},
+                 {1080, 1, 8, true}, {1080, 8, 8, false},  {1081, 8, 8, false}, {75, 4, 8, false},
+                 {100, 3, 0, false}, {1000, 16, 64, false}};
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.height) + " rows on " + std::to_string(c.threads) + ", bands of " +
+                                 std::to_string(c.minRows);
+        std::vector<std::atomic<int>> runs(static_cast<size_t>(c.height));
+        std::atomic<int> bands{0}, shortBands{0};
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<bool> elsewhere{false};
+        platform::RunRowBands(c.height, c.threads, c.minRows, [&](int top, int bottom) {
+            ++bands;
+            if (bottom - top < std::max(1, c.minRows) && bottom != c.height)
+                ++shortBands;
+            if (std::this_thread::get_id() != caller)
+                elsewhere = true;
+            for (int y = top; y < bottom; ++y)
+                runs[static_cast<size_t>(y)].fetch_add(1);
+        });
+        for (int y = 0; y < c.height; ++y)
+            ASSERT_EQ(runs[static_cast<size_t>(y)].load(), 1) << name << ", row " << y;
+        EXPECT_EQ(shortBands.load(), 0) << name << ": only the last band may be short";
+        if (c.oneBand) {
+            EXPECT_EQ(bands.load(), 1) << name;
+            EXPECT_FALSE(elsewhere.load()) << name;
+        } else {
+            EXPECT_GE(bands.load(), 2) << name;
+        }
     }
 }
 
