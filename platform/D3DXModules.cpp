@@ -1,7 +1,9 @@
 #include "platform/D3DXModules.h"
 
+#include "platform/Bmp24.h"
 #include "platform/Rounding.h"
 #include "platform/SoftD3D.h"
+#include "platform/WorkerThreads.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace d3d {
@@ -103,10 +106,10 @@ int ModuleRegistry::OpenHandles(const QString& fileName) const
 namespace {
 
 // D3DXCreateTextureFromFileInMemoryEx(device, data, size, width, height, mipLevels, usage,
-// format, pool, filter, mipFilter, colourKey, srcInfo, palette, result): decodes the bytes with
-// Qt's codecs; width and height -1 round the image size up to powers of two, -2 (or 0) keep it,
-// others are taken as they are. Without filtering the image lies 1:1 in the top-left corner and
-// the rest is transparent black.
+// format, pool, filter, mipFilter, colourKey, srcInfo, palette, result): decodes the bytes (plain
+// 24-bit bitmaps itself, the rest with Qt's codecs); width and height -1 round the image size up
+// to powers of two, -2 (or 0) keep it, others are taken as they are. Without filtering the image
+// lies 1:1 in the top-left corner and the rest is transparent black.
 int32_t CreateTextureFromFileInMemoryEx(std::span<const CallArg> a)
 {
     if (a.size() != 15)
@@ -122,14 +125,23 @@ int32_t CreateTextureFromFileInMemoryEx(std::span<const CallArg> a)
     if (!device || !*device || !data || size <= 0 || !result)
         return D3DERR_INVALIDCALL;
 
-    QByteArray bytes = QByteArray::fromRawData(data, size);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    QImage image = reader.read();
-    if (image.isNull())
-        return D3DERR_INVALIDCALL;
-    image = image.convertToFormat(QImage::Format_ARGB32);
+    // Our own bitmaps go straight into the texture; everything else through Qt's codecs.
+    std::optional<platform::Bmp24> bmp = platform::ParseBmp24(data, size);
+    const int limitMb = QImageReader::allocationLimit();
+    if (bmp && limitMb > 0 && ((static_cast<int64_t>(bmp->Width) * bmp->Height * 4) >> 20) >= limitMb)
+        bmp.reset(); // a size Qt refuses keeps Qt's answer
+    QImage image;
+    if (!bmp) {
+        QByteArray bytes = QByteArray::fromRawData(data, size);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        image = reader.read();
+        if (image.isNull())
+            return D3DERR_INVALIDCALL;
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    }
+    const QSize own = bmp ? QSize(bmp->Width, bmp->Height) : image.size();
 
     auto sideFor = [](int32_t asked, int own) {
         if (asked == -1)
@@ -138,8 +150,8 @@ int32_t CreateTextureFromFileInMemoryEx(std::span<const CallArg> a)
             return own;
         return static_cast<int>(asked);
     };
-    int tw = sideFor(width, image.width());
-    int th = sideFor(height, image.height());
+    int tw = sideFor(width, own.width());
+    int th = sideFor(height, own.height());
     if (Adapter().TextureCaps & D3DPTEXTURECAPS_POW2) { // as the library adjusts sizes to the device
         tw = NextPowerOfTwo(tw);
         th = NextPowerOfTwo(th);
@@ -154,10 +166,16 @@ int32_t CreateTextureFromFileInMemoryEx(std::span<const CallArg> a)
     if (hr != D3D_OK || !texture)
         return hr != D3D_OK ? hr : D3DERR_INVALIDCALL;
     QImage& surface = texture->Image();
-    const int cw = std::min(tw, image.width());
-    const int ch = std::min(th, image.height());
-    for (int y = 0; y < ch; ++y)
-        std::memcpy(surface.scanLine(y), image.constScanLine(y), static_cast<size_t>(cw) * 4);
+    const int cw = std::min(tw, own.width());
+    const int ch = std::min(th, own.height());
+    uchar* bits = surface.bits();
+    const qsizetype stride = surface.bytesPerLine();
+    if (bmp)
+        platform::RunRowBands(ch, RasterThreadsFor(static_cast<int64_t>(cw) * ch), RasterBandRows,
+                              [&](int top, int bottom) { platform::Bmp24ToArgb(*bmp, top, bottom, cw, bits, stride); });
+    else
+        for (int y = 0; y < ch; ++y)
+            std::memcpy(bits + stride * y, image.constScanLine(y), static_cast<size_t>(cw) * 4);
     *result = std::move(texture);
     return D3D_OK;
 }

@@ -38,6 +38,7 @@ declare -A seeds=(
   [legacy_records]="$d/project/valid/* $work/made/project_file/project.kvx"
   [image_probe]="$d/bmp/valid/* $d/gif/valid/* $d/jpeg/valid/* $d/png/valid/* $d/tiff/valid/* $d/tga/valid/*.tga $d/pcx/valid/*.pcx"
   [tga]="$d/tga/valid/*.tga $d/tga/invalid/*"
+  [bmp24]="$d/bmp/valid/*"
   [pcx]="$d/pcx/valid/*.pcx $d/pcx/invalid/*"
   [mp3]="$work/made/mp3/* $fx/*.mp3"
   [wav]="$fx/*.wav"

@@ -146,4 +146,88 @@ TEST_F(D3DXModuleArgs, SizeArgumentsAndPadding)
     }
 }
 
+// Bitmaps of the picture textures' layout are read by our module itself, every other file by Qt:
+// either way the texture holds what Qt's decoder makes of the bytes, at the top left, with
+// transparent black around it; what Qt refuses makes no texture.
+struct BitmapTextureCase {
+    const char* Name;
+    QSize Picture;
+    int Asked;       // the size arguments
+    bool PowerOfTwo; // the adapter demands power-of-two textures
+    int Threads;     // raster threads, every size shared out
+    void (*Spoil)(QByteArray&);
+    QSize Texture; // empty: no texture
+};
+
+class BitmapTextures : public EffectTest, public ::testing::WithParamInterface<BitmapTextureCase> {};
+
+void PutLE32(QByteArray& b, int at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+TEST_P(BitmapTextures, HoldWhatQtDecodes)
+{
+    const BitmapTextureCase& c = GetParam();
+    adapter->TextureCaps = c.PowerOfTwo ? d3d::D3DPTEXTURECAPS_POW2 : 0;
+    adapter->RasterThreads = c.Threads;
+    adapter->RasterSerialPixels = 0;
+    QImage pic(c.Picture, QImage::Format_RGB32);
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x)
+            pic.setPixel(x, y, qRgb(x * 5 & 0xFF, y * 3 & 0xFF, (x ^ y) * 7 & 0xFF));
+    QByteArray bytes;
+    basDirect3D::PictureBoxToBmpBytes(model, pic, bytes);
+    if (c.Spoil)
+        c.Spoil(bytes);
+    const QImage decoded = QImage::fromData(bytes, "BMP").convertToFormat(QImage::Format_ARGB32);
+
+    std::shared_ptr<d3d::Texture> tex;
+    cFuncCall& f = *model.D3D.D3DXCaller;
+    f.FunctionName("D3DXCreateTextureFromFileInMemoryEx");
+    const int32_t hr = f.CallFunction({&model.D3D.D3DDevice, bytes.constData(), static_cast<long long>(bytes.size()),
+                                       c.Asked, c.Asked, 1, 1, 0, 0, 1, -1, 0, 0, 0, &tex});
+    if (c.Texture.isEmpty()) {
+        EXPECT_TRUE(decoded.isNull()) << "Qt reads these bytes";
+        EXPECT_NE(hr, 0);
+        EXPECT_FALSE(tex);
+        return;
+    }
+    ASSERT_EQ(hr, 0);
+    ASSERT_TRUE(tex);
+    ASSERT_FALSE(decoded.isNull());
+    const QImage& t = tex->Image();
+    ASSERT_EQ(t.size(), c.Texture);
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) {
+            const QRgb want = x < decoded.width() && y < decoded.height() ? decoded.pixel(x, y) : 0u;
+            ASSERT_EQ(t.pixel(x, y), want) << "texel " << x << "," << y;
+        }
+}
+
+const BitmapTextureCase BitmapTextureCases[] = {
+    {"NoPadding", QSize(4, 3), -2, false, 1, nullptr, QSize(4, 3)},
+    {"OneBytePadding", QSize(1, 5), -2, false, 1, nullptr, QSize(1, 5)},
+    {"TwoBytesPadding", QSize(2, 2), -2, false, 1, nullptr, QSize(2, 2)},
+    {"ThreeBytesPadding", QSize(3, 7), -2, false, 1, nullptr, QSize(3, 7)},
+    {"RowsInBands", QSize(101, 75), -2, false, 4, nullptr, QSize(101, 75)},
+    {"PowerOfTwoPadsTransparent", QSize(101, 37), -2, true, 3, nullptr, QSize(128, 64)},
+    {"RoundedUpOnAsking", QSize(5, 3), -1, false, 1, nullptr, QSize(8, 4)},
+    {"SmallerThanThePictureCrops", QSize(9, 30), 4, false, 2, nullptr, QSize(4, 4)},
+    {"TopDownRowsGoToQt", QSize(6, 20), -2, false, 1,
+     [](QByteArray& b) { PutLE32(b, 22, static_cast<uint32_t>(-20)); }, QSize(6, 20)},
+    {"PixelsFurtherOnGoToQt", QSize(6, 20), -2, false, 1,
+     [](QByteArray& b) {
+         b.insert(54, QByteArray(4, '\x55'));
+         PutLE32(b, 10, 58);
+     },
+     QSize(6, 20)},
+    {"RunLengthIsNotForTwentyFourBits", QSize(6, 4), -2, false, 1, [](QByteArray& b) { PutLE32(b, 30, 1); }, QSize()},
+    {"HeadOnly", QSize(6, 4), -2, false, 1, [](QByteArray& b) { b.truncate(54); }, QSize()},
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, BitmapTextures, ::testing::ValuesIn(BitmapTextureCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 } // namespace
