@@ -3,11 +3,14 @@
 #include "effects/cFuncCall.h"
 
 #include "platform/Rounding.h"
+#include "platform/SoftD3D.h"
+#include "platform/WorkerThreads.h"
 #include "render/TextPath.h"
 
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 namespace basDirect3D {
 
@@ -21,50 +24,6 @@ void PutLE(QByteArray& b, int offset, uint32_t v, int size)
 {
     for (int i = 0; i < size; ++i)
         b[offset + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-// Layout: "BM", total size, 0, pixel offset 54, the 40-byte info header, then the rows bottom
-// first, blue-green-red, each padded to a multiple of 4 bytes.
-void ImageToBmpBytes(AppModel& model, const QImage& source, int w, int h, QByteArray& bytes)
-{
-    w = std::max(0, w);
-    h = std::max(0, h);
-    const int64_t stride = (static_cast<int64_t>(w) * 3 + 3) / 4 * 4;
-    const int64_t imageSize = stride * h;
-    BitmapInfoHeader& info = model.D3D.PictureBitmapInfo;
-    info = BitmapInfoHeader{};
-    info.biWidth = w;
-    info.biHeight = h;
-    info.biSizeImage = static_cast<int32_t>(std::min<int64_t>(imageSize, INT32_MAX));
-    if (imageSize > INT32_MAX - BmpHeadSize) {
-        bytes.clear();
-        return;
-    }
-    bytes = QByteArray(static_cast<qsizetype>(BmpHeadSize + imageSize), '\0');
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    PutLE(bytes, 2, static_cast<uint32_t>(BmpHeadSize + imageSize), 4);
-    PutLE(bytes, 10, BmpHeadSize, 4);
-    PutLE(bytes, 14, 40, 4);
-    PutLE(bytes, 18, static_cast<uint32_t>(w), 4);
-    PutLE(bytes, 22, static_cast<uint32_t>(h), 4);
-    PutLE(bytes, 26, 1, 2);
-    PutLE(bytes, 28, 24, 2);
-    PutLE(bytes, 34, static_cast<uint32_t>(imageSize), 4);
-    const QImage img = source.convertToFormat(QImage::Format_RGB32);
-    char* out = bytes.data() + BmpHeadSize;
-    for (int y = 0; y < h; ++y) {
-        char* row = out + stride * (h - 1 - y);
-        if (y >= img.height())
-            continue;
-        const auto* px = reinterpret_cast<const uint32_t*>(img.constScanLine(y));
-        const int n = std::min(w, img.width());
-        for (int x = 0; x < n; ++x) {
-            row[3 * x] = static_cast<char>(px[x] & 0xFF);
-            row[3 * x + 1] = static_cast<char>((px[x] >> 8) & 0xFF);
-            row[3 * x + 2] = static_cast<char>((px[x] >> 16) & 0xFF);
-        }
-    }
 }
 
 // D3DXCreateTextureFromFileInMemoryEx through the caller; null when it gave nothing.
@@ -91,14 +50,69 @@ std::shared_ptr<Sprite> NewSprite(D3DState& d)
 
 } // namespace
 
+// Layout: "BM", total size, 0, pixel offset 54, the 40-byte info header, then the rows bottom
+// first, blue-green-red, each padded to a multiple of 4 bytes.
+void RowsToBmpBytes(AppModel& model, int w, int h, int n, const BmpRowSource& row, QByteArray& bytes)
+{
+    w = std::max(0, w);
+    h = std::max(0, h);
+    n = std::clamp(n, 0, w);
+    const int64_t stride = (static_cast<int64_t>(w) * 3 + 3) / 4 * 4;
+    const int64_t imageSize = stride * h;
+    BitmapInfoHeader& info = model.D3D.PictureBitmapInfo;
+    info = BitmapInfoHeader{};
+    info.biWidth = w;
+    info.biHeight = h;
+    info.biSizeImage = static_cast<int32_t>(std::min<int64_t>(imageSize, INT32_MAX));
+    if (imageSize > INT32_MAX - BmpHeadSize) {
+        bytes.clear();
+        return;
+    }
+    bytes = QByteArray(static_cast<qsizetype>(BmpHeadSize + imageSize), Qt::Uninitialized);
+    std::memset(bytes.data(), 0, BmpHeadSize);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    PutLE(bytes, 2, static_cast<uint32_t>(BmpHeadSize + imageSize), 4);
+    PutLE(bytes, 10, BmpHeadSize, 4);
+    PutLE(bytes, 14, 40, 4);
+    PutLE(bytes, 18, static_cast<uint32_t>(w), 4);
+    PutLE(bytes, 22, static_cast<uint32_t>(h), 4);
+    PutLE(bytes, 26, 1, 2);
+    PutLE(bytes, 28, 24, 2);
+    PutLE(bytes, 34, static_cast<uint32_t>(imageSize), 4);
+    auto* out = reinterpret_cast<uint8_t*>(bytes.data()) + BmpHeadSize;
+    const auto rows = [&](int top, int bottom) {
+        std::vector<uint32_t> scratch(static_cast<size_t>(w));
+        for (int y = top; y < bottom; ++y) {
+            uint8_t* line = out + stride * (h - 1 - y);
+            const uint32_t* px = row(y, scratch.data());
+            int x = 0;
+            if (px)
+                for (; x < n; ++x) {
+                    line[3 * x] = static_cast<uint8_t>(px[x]);
+                    line[3 * x + 1] = static_cast<uint8_t>(px[x] >> 8);
+                    line[3 * x + 2] = static_cast<uint8_t>(px[x] >> 16);
+                }
+            std::memset(line + 3 * x, 0, static_cast<size_t>(stride - 3 * x));
+        }
+    };
+    platform::RunRowBands(h, d3d::RasterThreadsFor(static_cast<int64_t>(w) * h), d3d::RasterBandRows, rows);
+}
+
 void PictureBoxToBmpBytes(AppModel& model, const QImage& pic, QByteArray& bytes)
 {
-    ImageToBmpBytes(model, pic, pic.width(), pic.height(), bytes);
+    BitmapToBmpBytes(model, pic, pic.width(), pic.height(), bytes);
 }
 
 void BitmapToBmpBytes(AppModel& model, const QImage& bitmap, int w, int h, QByteArray& bytes)
 {
-    ImageToBmpBytes(model, bitmap, w, h, bytes);
+    const QImage img = bitmap.convertToFormat(QImage::Format_RGB32);
+    RowsToBmpBytes(
+        model, w, h, std::min(w, img.width()),
+        [&](int y, uint32_t*) {
+            return y < img.height() ? reinterpret_cast<const uint32_t*>(img.constScanLine(y)) : nullptr;
+        },
+        bytes);
 }
 
 void CreatePictureTexture(AppModel& model, const QByteArray& bytes, int which)

@@ -13,6 +13,7 @@
 #include <QString>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <vector>
 
 namespace basDirect3D {
@@ -40,6 +41,11 @@ QString D3DErrorText(int d3dInitState);
 // the header kept in PictureBitmapInfo.
 void PictureBoxToBmpBytes(AppModel& model, const QImage& pic, QByteArray& bytes);
 void BitmapToBmpBytes(AppModel& model, const QImage& bitmap, int w, int h, QByteArray& bytes);
+// The same for a w x h bitmap given row by row: row(y, scratch) gives the first n pixels (RGB32)
+// of row y, in scratch (room for w pixels) or elsewhere, or null for a row past the bitmap (the
+// rest of a row and such rows are 0). Rows are asked for on the raster threads, each once.
+using BmpRowSource = std::function<const uint32_t*(int y, uint32_t* scratch)>;
+void RowsToBmpBytes(AppModel& model, int w, int h, int n, const BmpRowSource& row, QByteArray& bytes);
 // Image file bytes into picture texture 1 (which = 1) or 2 (any other value), and once its sprite.
 void CreatePictureTexture(AppModel& model, const QByteArray& bytes, int which);
 void LoadPictureBoxTexture(AppModel& model, const QImage& pic, int which);

@@ -18,13 +18,19 @@ uint32_t LE(const QByteArray& b, int at, int size = 4)
 
 struct BmpCase {
     int W, H, Stride;
+    int Threads = 0; // above 0: rows written in bands on that many threads
 };
 
 class BmpBytes : public ::testing::TestWithParam<BmpCase> {};
 
 TEST_P(BmpBytes, HeadRowsAndPadding)
 {
-    const auto [w, h, stride] = GetParam();
+    const auto [w, h, stride, threads] = GetParam();
+    d3d::ScopedAdapter adapter;
+    if (threads > 0) {
+        adapter->RasterThreads = threads;
+        adapter->RasterSerialPixels = 0;
+    }
     AppModel model;
     const QImage pic = CodedImage(w, h, 77);
     QByteArray bytes;
@@ -60,7 +66,7 @@ TEST_P(BmpBytes, HeadRowsAndPadding)
 
 INSTANTIATE_TEST_SUITE_P(Widths, BmpBytes,
                          ::testing::Values(BmpCase{101, 3, 304}, BmpCase{4, 2, 12}, BmpCase{1, 1, 4}, BmpCase{3, 5, 12},
-                                           BmpCase{2, 2, 8}));
+                                           BmpCase{2, 2, 8}, BmpCase{101, 37, 304, 4}, BmpCase{3, 40, 12, 3}));
 
 TEST(BmpBytesOfBitmap, SizesItsOwnArea)
 {
