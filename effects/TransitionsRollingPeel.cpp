@@ -1,4 +1,5 @@
 // Rolling band, soft scroll from the centre, page peel, gather and scatter, negative.
+#include "effects/PageBack.h"
 #include "effects/TransitionFrame.h"
 #include "effects/basTransitionD3D.h"
 #include "platform/VbRandom.h"
@@ -121,18 +122,15 @@ void TransPagePeel(AppModel& model, platform::FrameSink&, int variant)
     const int w = Width(model);
     const int h = Height(model);
     basDirect3D::RenderStill(model);
-    // The page back: the old still just presented, mirrored, under 100/255 of white.
-    QImage back = basDirect3D::ScreenContent(model);
-    if (!back.isNull()) {
-        back = back.convertToFormat(QImage::Format_RGB32).mirrored(variant != 1, variant == 1);
-        for (int y = 0; y < back.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(back.scanLine(y));
-            for (int x = 0; x < back.width(); ++x) {
-                const auto pale = [](int c) { return (c * 155 + 255 * 100 + 127) / 255; };
-                line[x] = qRgb(pale(qRed(line[x])), pale(qGreen(line[x])), pale(qBlue(line[x])));
-            }
+    // The page back: the old still just presented, mirrored, under 100/255 of white, made
+    // straight into a bitmap's bytes. The screen is let go before the next draw.
+    {
+        const QImage screen = basDirect3D::ScreenContent(model);
+        if (!screen.isNull()) {
+            QByteArray back;
+            PageBackToBmpBytes(model, screen, variant == 1, w, h, back);
+            basDirect3D::CreatePictureTexture(model, back, 1);
         }
-        basDirect3D::LoadBitmapTexture(model, back, w, h, 1);
     }
     StartPhase(model);
     const int budget = Budget(model);
