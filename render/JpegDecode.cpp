@@ -89,7 +89,7 @@ RowScaler::Taps RowScaler::TapsFor(int source, int target)
     return t;
 }
 
-RowScaler::RowScaler(QSize source, QSize target) : source_(source), target_(target)
+RowScaler::RowScaler(QSize source, QSize target, QImage into) : source_(source), target_(target)
 {
     if (source.isEmpty() || target.isEmpty() || target.width() > source.width() || target.height() > source.height())
         return;
@@ -108,7 +108,7 @@ RowScaler::RowScaler(QSize source, QSize target) : source_(source), target_(targ
     // Taps reaching past the last column read it again: the columns are padded with copies.
     columns_.resize(size_t(reach) * 4);
     sums_.resize(size_t(sumRows_) * size_t(source.width()) * 4);
-    out_ = QImage(target, QImage::Format_RGB32);
+    out_ = into.size() == target && into.depth() == 32 ? std::move(into) : QImage(target, QImage::Format_RGB32);
 }
 
 void RowScaler::AddRow(const QRgb* row)
@@ -450,7 +450,8 @@ constexpr int64_t ThreadedScalePixels = 1 << 18;
 
 } // namespace
 
-std::optional<CodecImage> DecodeJpeg(QIODevice& dev, qint64 limit, const DecodeSizeFor& decodeSizeFor)
+std::optional<CodecImage> DecodeJpeg(QIODevice& dev, qint64 limit, const DecodeSizeFor& decodeSizeFor,
+                                     const DecodeInto& into)
 {
     Decoder d(dev, limit);
     if (!d.created || !d.ReadHeader())
@@ -489,11 +490,14 @@ std::optional<CodecImage> DecodeJpeg(QIODevice& dev, qint64 limit, const DecodeS
     std::vector<JSAMPLE> cmyk;
     CodecImage out;
     const bool grey = d.info.jpeg_color_space == JCS_GRAYSCALE;
+    QImage given = into && !grey ? into(native, target) : QImage();
+    if (given.size() != target || given.depth() != 32)
+        given = QImage();
     // Qt scales grey pictures in grey, by other sums: decoded whole, they are left to that.
     if (target == decoded || grey) {
         if (grey)
             d.info.out_color_space = JCS_GRAYSCALE;
-        QImage image(decoded, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        QImage image = !given.isNull() ? std::move(given) : QImage(decoded, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
         if (image.isNull() || !d.CalcOutput() || !d.Start())
             return CodecImage{};
         uchar* rows[16];
@@ -510,7 +514,7 @@ std::optional<CodecImage> DecodeJpeg(QIODevice& dev, qint64 limit, const DecodeS
             return CodecImage{};
         out.Image = target == decoded ? std::move(image) : image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     } else {
-        RowScaler scaler(decoded, target);
+        RowScaler scaler(decoded, target, std::move(given));
         if (!scaler.IsValid() || !d.Start())
             return CodecImage{};
         bool ok = false;

@@ -18,14 +18,17 @@ namespace render {
 // brought to the size decodeSizeFor answers as QImage::scaled(Qt::SmoothTransformation) would:
 // RGB32, or Grayscale8 for a grey picture. Empty when the picture needs
 // what only Qt's reader does (another colour space, growing, two scalings): read it again there.
-std::optional<CodecImage> DecodeJpeg(QIODevice& dev, qint64 limit, const DecodeSizeFor& decodeSizeFor);
+// An RGB32 picture goes into the image into answers when that is one of its size.
+std::optional<CodecImage> DecodeJpeg(QIODevice& dev, qint64 limit, const DecodeSizeFor& decodeSizeFor,
+                                     const DecodeInto& into = {});
 
 // Area-averaging downscaler fed one row at a time, for targets no larger than the source in
 // either direction. Its output is that of QImage::scaled(Qt::SmoothTransformation) on the RGB32
 // picture the rows make, within one level per channel.
 class RowScaler {
 public:
-    RowScaler(QSize source, QSize target);
+    // The rows come out in into when that is a 32-bit image of the target size.
+    RowScaler(QSize source, QSize target, QImage into = {});
     bool IsValid() const { return !out_.isNull(); }
     // The next source row (source width pixels, 0xffRRGGBB).
     void AddRow(const QRgb* row);

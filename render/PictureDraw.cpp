@@ -41,6 +41,41 @@ std::optional<QPoint> WholePixelPlace(const FitRectF& f, QSize size)
     return QPoint(static_cast<int>(x), static_cast<int>(y));
 }
 
+// The rectangle a picture is stretched into in the modes that stretch it.
+std::optional<FitRectF> StretchRect(float SW, float SH, int32_t W, int32_t H, int32_t mode)
+{
+    switch (mode) {
+    case FitCentred:
+        if (FitsNatively(SW, SH, W, H))
+            return std::nullopt;
+        [[fallthrough]];
+    case FitKeepAspect: return FitRectangle(SW, SH, W, H);
+    case FitStretched: return FitRectF{0, 0, SW, SH};
+    default: return std::nullopt;
+    }
+}
+
+// Where a picture of that size, decoded from one of the native size, is copied pixel for pixel
+// into a box by mode, when it is.
+std::optional<QPoint> CopyPlace(QSize box, QSize native, QSize size, int32_t mode)
+{
+    const std::optional<FitRectF> f = StretchRect(float(box.width()), float(box.height()), native.width(), native.height(), mode);
+    if (!f)
+        return std::nullopt;
+    const std::optional<QPoint> at = WholePixelPlace(*f, size);
+    if (!at || !QRect(QPoint(0, 0), box).contains(QRect(*at, size)))
+        return std::nullopt;
+    return at;
+}
+
+// Whether img is pic's own pixels at that place: decoded straight into them.
+bool IsInPlace(const QImage& pic, const QImage& img, QPoint at)
+{
+    return pic.depth() == 32 && img.depth() == 32 && img.bytesPerLine() == pic.bytesPerLine() &&
+           pic.rect().contains(QRect(at, img.size())) &&
+           img.constBits() == pic.constScanLine(at.y()) + size_t(at.x()) * 4;
+}
+
 } // namespace
 
 QPoint DrawDecodedByMode(QImage& pic, const QImage& img, QSize native, int32_t mode, int32_t x, int32_t y,
@@ -58,10 +93,12 @@ QPoint DrawDecodedByMode(QImage& pic, const QImage& img, QSize native, int32_t m
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     auto stretch = [&](const FitRectF& f) {
         if (exact) {
-            if (const std::optional<QPoint> at = WholePixelPlace(f, img.size()))
-                p.drawImage(*at, img);
-            else
+            if (const std::optional<QPoint> at = WholePixelPlace(f, img.size())) {
+                if (!IsInPlace(pic, img, *at))
+                    p.drawImage(*at, img);
+            } else {
                 p.drawImage(QRectF(f.X, f.Y, f.Width, f.Height), img);
+            }
             return;
         }
         const QRect r(RoundToInt(f.X), RoundToInt(f.Y), RoundToInt(f.Width), RoundToInt(f.Height));
@@ -75,7 +112,8 @@ QPoint DrawDecodedByMode(QImage& pic, const QImage& img, QSize native, int32_t m
             break;
         }
         [[fallthrough]];
-    case FitKeepAspect: stretch(FitRectangle(SW, SH, W, H)); break;
+    case FitKeepAspect:
+    case FitStretched: stretch(*StretchRect(SW, SH, W, H, mode)); break;
     case FitRandomNative:
         if (!fixedPosition && x == 0 && y == 0)
             used = RandomPosition(SW, SH, W, H);
@@ -90,7 +128,6 @@ QPoint DrawDecodedByMode(QImage& pic, const QImage& img, QSize native, int32_t m
             p.fillRect(pic.rect(), QBrush(img));
         }
         break;
-    case FitStretched: stretch(FitRectF{0, 0, SW, SH}); break;
     default: break;
     }
     return used;
@@ -109,11 +146,21 @@ namespace basGdiPlus {
 
 namespace {
 
-render::CodecImage DecodeForBox(const QImage& pic, const QString& path, int32_t mode)
+render::CodecImage DecodeForBox(QImage& pic, const QString& path, int32_t mode)
 {
     if (std::optional<render::CodecImage> ahead = render::TakeDecodedAhead(path, pic.size(), mode))
         return *std::move(ahead);
-    return render::DecodeCodecFile(path, render::SizeForBox(pic.size(), mode));
+    // A picture the drawing would only copy is decoded straight into the box, when its opaque
+    // pixels are the box's own format.
+    const render::DecodeInto intoBox = [&pic, mode](QSize native, QSize size) {
+        const std::optional<QPoint> at = render::CopyPlace(pic.size(), native, size, mode);
+        const QImage::Format f = pic.format();
+        if (!at || (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied))
+            return QImage();
+        return QImage(pic.bits() + qsizetype(at->y()) * pic.bytesPerLine() + qsizetype(at->x()) * 4, size.width(),
+                      size.height(), pic.bytesPerLine(), QImage::Format_RGB32);
+    };
+    return render::DecodeCodecFile(path, render::SizeForBox(pic.size(), mode), intoBox);
 }
 
 } // namespace

@@ -55,7 +55,7 @@ DecodePlan PlanDecode(QSize native, const DecodeSizeFor& decodeSizeFor, bool isJ
 
 namespace {
 
-CodecImage DecodeFromDevice(QIODevice& dev, const DecodeSizeFor& decodeSizeFor)
+CodecImage DecodeFromDevice(QIODevice& dev, const DecodeSizeFor& decodeSizeFor, const DecodeInto& into = {})
 {
     CodecImage out;
     // The content decides the codec, as a file's extension may lie; only the codec formats
@@ -66,7 +66,7 @@ CodecImage DecodeFromDevice(QIODevice& dev, const DecodeSizeFor& decodeSizeFor)
     if (format == "jpeg") {
         // Read no further than the bytes there were when decoding began.
         const qint64 start = dev.pos();
-        if (std::optional<CodecImage> jpeg = DecodeJpeg(dev, dev.size() - start, decodeSizeFor))
+        if (std::optional<CodecImage> jpeg = DecodeJpeg(dev, dev.size() - start, decodeSizeFor, into))
             return *std::move(jpeg);
         if (!dev.seek(start))
             return out;
@@ -90,12 +90,12 @@ CodecImage DecodeFromDevice(QIODevice& dev, const DecodeSizeFor& decodeSizeFor)
 
 } // namespace
 
-CodecImage DecodeCodecFile(const QString& path, const DecodeSizeFor& decodeSizeFor)
+CodecImage DecodeCodecFile(const QString& path, const DecodeSizeFor& decodeSizeFor, const DecodeInto& into)
 {
     platform::RegularFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return DecodeFromDevice(f, decodeSizeFor);
+    return DecodeFromDevice(f, decodeSizeFor, into);
 }
 
 CodecImage DecodeCodecBytes(const QByteArray& bytes, const DecodeSizeFor& decodeSizeFor)

@@ -19,7 +19,12 @@ struct CodecImage {
 // decodeSizeFor gets the native size and answers the size to decode at (an empty size: native).
 // When that is smaller, the codec's own scaled decoding is used (JPEG at 1/2, 1/4, 1/8).
 using DecodeSizeFor = std::function<QSize(QSize native)>;
-CodecImage DecodeCodecFile(const QString& path, const DecodeSizeFor& decodeSizeFor = {});
+// Gets the native size and the size the picture comes out at, and answers where a decoder that
+// can may write it instead of into an image of its own: an RGB32 image over pixels the caller
+// owns (the box the picture is drawn into), or a null image. The picture decoded is then that
+// image; where decoding fails after it began, part of it may be written.
+using DecodeInto = std::function<QImage(QSize native, QSize size)>;
+CodecImage DecodeCodecFile(const QString& path, const DecodeSizeFor& decodeSizeFor = {}, const DecodeInto& into = {});
 
 // The size a JPEG of the native size is best decoded at on the way to the target size: the
 // fastest of the decoder's M/8 scales that still gives at least the target, when Qt can decode

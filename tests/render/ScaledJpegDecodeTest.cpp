@@ -2,6 +2,7 @@
 // that the picture comes out at the target size looking as a full decode scaled down would, and
 // that our libjpeg decoding and row scaling give the pixels Qt's reader and scaling gave.
 #include "render/JpegDecode.h"
+#include "render/PictureDraw.h"
 #include "render/PictureLoad.h"
 
 #include "TestData.h"
@@ -249,6 +250,99 @@ TEST(JpegDecode, ReadsNoFurtherThanTheBytesGivenAndFailsCleanOnDamage)
     f.write(jpeg.left(jpeg.size() / 2));
     f.close();
     EXPECT_EQ(render::DecodeCodecFile(path, [](QSize) { return QSize(90, 70); }).Image.size(), QSize(90, 70));
+}
+
+// ---- decoding straight into the box drawn into ------------------------------------------------
+
+QString WrittenFile(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+TEST(JpegDecode, WritesIntoTheImageGivenWhenItIsOfThePicturesSize)
+{
+    const QByteArray jpeg = FixtureBytes("scale_rgb.jpg");
+    const QByteArray grey = FixtureBytes("scale_grey.jpg");
+    const struct {
+        const char* name;
+        const QByteArray& bytes;
+        QSize want;
+        QSize given;
+        QImage::Format format;
+        bool used;
+    } cases[] = {
+        {"scaled rows", jpeg, {90, 70}, {90, 70}, QImage::Format_RGB32, true},
+        {"decoded at the size asked", jpeg, {}, {203, 151}, QImage::Format_RGB32, true},
+        {"another size", jpeg, {90, 70}, {91, 70}, QImage::Format_RGB32, false},
+        {"not 32-bit", jpeg, {90, 70}, {90, 70}, QImage::Format_RGB888, false},
+        {"grey stays grey", grey, {90, 70}, {90, 70}, QImage::Format_RGB32, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        QImage given(c.given, c.format);
+        given.fill(Qt::black);
+        QSize nativeSeen;
+        const render::CodecImage ours = render::DecodeCodecBytes(c.bytes, [&](QSize) { return c.want; });
+        QTemporaryDir dir;
+        const QString path = WrittenFile(dir, "p.jpg", c.bytes);
+        ASSERT_FALSE(path.isEmpty());
+        const render::CodecImage into = render::DecodeCodecFile(path, [&](QSize) { return c.want; }, [&](QSize native, QSize) {
+            nativeSeen = native;
+            return QImage(given.bits(), given.width(), given.height(), given.bytesPerLine(), given.format());
+        });
+        ASSERT_FALSE(into.Image.isNull());
+        EXPECT_EQ(into.Image.constBits() == given.constBits(), c.used);
+        if (c.used) {
+            EXPECT_EQ(nativeSeen, QSize(203, 151));
+        }
+        EXPECT_TRUE(into.Image.convertToFormat(QImage::Format_RGB32) == ours.Image.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+// A JPEG drawn into a box where the drawing only copies it is decoded into the box itself; the
+// box comes out as decoding it apart and drawing it would leave it.
+TEST(JpegDraw, DecodedIntoTheBoxLeavesWhatDecodingApartAndDrawingDoes)
+{
+    QTemporaryDir dir;
+    const auto file = [&](const char* name, const QByteArray& bytes) { return WrittenFile(dir, name, bytes); };
+    const QByteArray small = PhotoLikeJpeg(600, 400);
+    const QString photo = file("photo.jpg", small);
+    const QString large = file("large.jpg", PhotoLikeJpeg(1600, 1200));
+    QByteArray garbled = small;
+    garbled.replace(garbled.indexOf("\xff\xc0"), 12, QByteArray(12, '\x01'));
+    const QString damaged = file("damaged.jpg", garbled);
+    const struct {
+        const char* name;
+        const QString& path;
+        QSize box;
+        int mode;
+        QImage::Format format;
+    } cases[] = {
+        {"fitted: half size shrunk by rows", photo, {265, 150}, 3, QImage::Format_RGB32},
+        {"stretched to exactly half size", photo, {300, 200}, 4, QImage::Format_RGB32},
+        {"shrunk into a premultiplied box", photo, {265, 150}, 3, QImage::Format_ARGB32_Premultiplied},
+        {"shrunk into a box of another format", photo, {265, 150}, 3, QImage::Format_RGB888},
+        {"half a pixel off whole pixels", photo, {270, 150}, 3, QImage::Format_RGB32},
+        {"centred and shrunk", photo, {265, 150}, 0, QImage::Format_RGB32},
+        {"rows scaled beside the decoding", large, {1000, 450}, 3, QImage::Format_RGB32},
+        {"damaged: the box untouched", damaged, {265, 150}, 3, QImage::Format_RGB32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage box(c.box, c.format);
+        box.fill(qRgb(20, 200, 90));
+        QImage expected = box;
+        const render::CodecImage apart = render::DecodeCodecFile(c.path, render::SizeForBox(box.size(), c.mode));
+        if (!apart.Image.isNull())
+            render::DrawDecodedByMode(expected, apart.Image, apart.Native, c.mode, 0, 0);
+        basGdiPlus::DrawImageFileByMode(box, c.path, c.mode, 0, 0);
+        EXPECT_TRUE(box == expected);
+    }
 }
 
 TEST(RowScaler, GivesQtsSmoothScalingWithinOneLevelForEveryShrink)
