@@ -8,9 +8,14 @@ namespace basTransitionD3D {
 
 namespace {
 
-inline uint32_t Pale(uint32_t p)
+// PaleLevel of every channel of n pixels in place, alpha made opaque.
+void PaleInPlace(uint32_t* line, int n)
 {
-    return 0xFF000000u | PaleLevel((p >> 16) & 0xFF) << 16 | PaleLevel((p >> 8) & 0xFF) << 8 | PaleLevel(p & 0xFF);
+    auto* bytes = reinterpret_cast<uint8_t*>(line);
+    for (int i = 0; i < 4 * n; ++i)
+        bytes[i] = PaleLevel(bytes[i]);
+    for (int x = 0; x < n; ++x)
+        line[x] |= 0xFF000000u;
 }
 
 } // namespace
@@ -33,11 +38,10 @@ void PageBackToBmpBytes(AppModel& model, const QImage& screen, bool upsideDown, 
                 return nullptr;
             const auto* in = reinterpret_cast<const uint32_t*>(source.constScanLine(upsideDown ? sh - 1 - y : y));
             if (upsideDown)
-                for (int x = 0; x < n; ++x)
-                    line[x] = Pale(in[x]);
+                std::copy_n(in, n, line);
             else
-                for (int x = 0; x < n; ++x)
-                    line[x] = Pale(in[sw - 1 - x]);
+                std::reverse_copy(in + sw - n, in + sw, line);
+            PaleInPlace(line, n);
             return line;
         },
         bytes);

@@ -9,12 +9,12 @@
 
 namespace basTransitionD3D {
 
-// The formula without a division: 155 c + 25627 stays below 2^16, where v / 255 is
-// (v + 1 + v / 256) / 256.
-constexpr uint32_t PaleLevel(uint32_t c)
+// The formula without a division, in 16 bits (which the compiler turns into vector code over a
+// row of bytes): 155 c + 25627 stays below 2^16, where v / 255 is (v + 1 + v / 256) / 256.
+constexpr uint8_t PaleLevel(uint8_t c)
 {
-    const uint32_t v = c * 155 + 255 * 100 + 127;
-    return (v + 1 + (v >> 8)) >> 8;
+    const auto v = static_cast<uint16_t>(c * 155 + 255 * 100 + 127);
+    return static_cast<uint8_t>(static_cast<uint16_t>(v + 1 + (v >> 8)) >> 8);
 }
 
 // basDirect3D::BitmapToBmpBytes of the page back of screen at w x h, made row by row without the

@@ -13,8 +13,7 @@ int PlainPale(int c) { return (c * 155 + 255 * 100 + 127) / 255; }
 TEST(PaleLevel, IsThePlainFormulaAtEveryLevel)
 {
     for (int c = 0; c <= 255; ++c)
-        ASSERT_EQ(basTransitionD3D::PaleLevel(static_cast<uint32_t>(c)), static_cast<uint32_t>(PlainPale(c)))
-            << "level " << c;
+        ASSERT_EQ(basTransitionD3D::PaleLevel(static_cast<uint8_t>(c)), PlainPale(c)) << "level " << c;
 }
 
 struct PageBackCase {
