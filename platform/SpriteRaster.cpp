@@ -165,6 +165,17 @@ void LerpRows(uint32_t* out, const uint32_t* p, const uint32_t* q, int n, int w)
         o[i] = static_cast<uint8_t>(static_cast<uint16_t>(a[i] * iw + b[i] * uw + 128) >> 8);
 }
 
+// The two texels of each column. The outputs alias neither the row nor the indices, which the
+// compiler cannot know: without that it reloads every index after each store.
+void GatherPairs(uint32_t* __restrict p, uint32_t* __restrict q, const uint32_t* __restrict in,
+                 const int* __restrict i0, const int* __restrict i1, int n)
+{
+    for (int c = 0; c < n; ++c) {
+        p[c] = in[i0[c]];
+        q[c] = in[i1[c]];
+    }
+}
+
 // Lerp2 of p[c] and q[c] with the weight of each texel's channel in w (four per texel), in lanes.
 void LerpRowsEach(uint32_t* out, const uint32_t* p, const uint32_t* q, int n, const uint16_t* w)
 {
@@ -527,12 +538,7 @@ void SpriteQuad::Draw(uchar* bits, qsizetype bytesPerLine, int top, int bottom) 
             if (linearX) {
                 gathered.resize(static_cast<size_t>(n));
                 uint32_t* q = gathered.data();
-                const int* i0 = colIndex[0].data();
-                const int* i1 = colIndex[1].data();
-                for (int c = 0; c < n; ++c) {
-                    o[c] = in[i0[c]];
-                    q[c] = in[i1[c]];
-                }
+                GatherPairs(o, q, in, colIndex[0].data(), colIndex[1].data(), n);
                 LerpRowsEach(o, o, q, n, colWeight.data());
             } else
                 for (int c = 0; c < n; ++c)
