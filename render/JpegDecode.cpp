@@ -89,7 +89,8 @@ RowScaler::Taps RowScaler::TapsFor(int source, int target)
     return t;
 }
 
-RowScaler::RowScaler(QSize source, QSize target, QImage into) : source_(source), target_(target)
+RowScaler::RowScaler(QSize source, QSize target, QImage into, std::function<void(int y)> beforeRow)
+    : source_(source), target_(target)
 {
     if (source.isEmpty() || target.isEmpty() || target.width() > source.width() || target.height() > source.height())
         return;
@@ -108,7 +109,12 @@ RowScaler::RowScaler(QSize source, QSize target, QImage into) : source_(source),
     // Taps reaching past the last column read it again: the columns are padded with copies.
     columns_.resize(size_t(reach) * 4);
     sums_.resize(size_t(sumRows_) * size_t(source.width()) * 4);
-    out_ = into.size() == target && into.depth() == 32 ? std::move(into) : QImage(target, QImage::Format_RGB32);
+    if (into.size() == target && into.depth() == 32) {
+        out_ = std::move(into);
+        beforeRow_ = std::move(beforeRow);
+    } else {
+        out_ = QImage(target, QImage::Format_RGB32);
+    }
 }
 
 void RowScaler::AddRow(const QRgb* row)
@@ -151,6 +157,8 @@ void RowScaler::EmitRow(int y)
     ShiftColumns(columns_.data(), sums_.data() + size_t(y % sumRows_) * values, values);
     for (size_t i = values; i < columns_.size(); ++i)
         columns_[i] = columns_[values - 4 + i % 4];
+    if (beforeRow_)
+        beforeRow_(y);
     QRgb* line = reinterpret_cast<QRgb*>(out_.scanLine(y));
     const __m128i zero = _mm_setzero_si128();
     const int16_t* cols = columns_.data();
@@ -490,9 +498,10 @@ std::optional<CodecImage> DecodeJpeg(QIODevice& dev, qint64 limit, const DecodeS
     std::vector<JSAMPLE> cmyk;
     CodecImage out;
     const bool grey = d.info.jpeg_color_space == JCS_GRAYSCALE;
-    QImage given = into && !grey ? into(native, target) : QImage();
-    if (given.size() != target || given.depth() != 32)
-        given = QImage();
+    DecodeTarget lent = into && !grey ? into(native, target) : DecodeTarget();
+    if (lent.Image.size() != target || lent.Image.depth() != 32)
+        lent = DecodeTarget();
+    QImage given = std::move(lent.Image);
     // Qt scales grey pictures in grey, by other sums: decoded whole, they are left to that.
     if (target == decoded || grey) {
         if (grey)
@@ -505,8 +514,11 @@ std::optional<CodecImage> DecodeJpeg(QIODevice& dev, qint64 limit, const DecodeS
         const bool ok = DecodeRows(
             d, cmyk,
             [&](int& count) {
-                for (int i = 0; i < count; ++i)
+                for (int i = 0; i < count; ++i) {
+                    if (lent.BeforeRow)
+                        lent.BeforeRow(y + i);
                     rows[i] = image.scanLine(y + i);
+                }
                 return static_cast<uchar* const*>(rows);
             },
             [&](int got) { y += got; });
@@ -514,7 +526,7 @@ std::optional<CodecImage> DecodeJpeg(QIODevice& dev, qint64 limit, const DecodeS
             return CodecImage{};
         out.Image = target == decoded ? std::move(image) : image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     } else {
-        RowScaler scaler(decoded, target, std::move(given));
+        RowScaler scaler(decoded, target, std::move(given), std::move(lent.BeforeRow));
         if (!scaler.IsValid() || !d.Start())
             return CodecImage{};
         bool ok = false;

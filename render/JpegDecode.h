@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,8 +28,9 @@ std::optional<CodecImage> DecodeJpeg(QIODevice& dev, qint64 limit, const DecodeS
 // picture the rows make, within one level per channel.
 class RowScaler {
 public:
-    // The rows come out in into when that is a 32-bit image of the target size.
-    RowScaler(QSize source, QSize target, QImage into = {});
+    // The rows come out in into when that is a 32-bit image of the target size; beforeRow hears
+    // each row's index before it is written there.
+    RowScaler(QSize source, QSize target, QImage into = {}, std::function<void(int y)> beforeRow = {});
     bool IsValid() const { return !out_.isNull(); }
     // The next source row (source width pixels, 0xffRRGGBB).
     void AddRow(const QRgb* row);
@@ -54,6 +56,7 @@ private:
     int rowsIn_ = 0;
     int nextOut_ = 0;
     QImage out_;
+    std::function<void(int y)> beforeRow_;
 };
 
 } // namespace render

@@ -7,7 +7,9 @@
 
 #include <QPainter>
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 namespace render {
 
@@ -146,21 +148,67 @@ namespace basGdiPlus {
 
 namespace {
 
+// The part of a box lent to a decoder, row by row as the rows are about to be written: a row of
+// one colour is only noted, any other row is copied. A decoding that fails part way leaves part
+// of a picture there, which Restore takes back out, as a failed drawing must leave the box.
+class LentRows {
+public:
+    LentRows(QImage& pic, const QRect& r)
+        : base_(pic.bits() + qsizetype(r.y()) * pic.bytesPerLine() + qsizetype(r.x()) * 4),
+          stride_(pic.bytesPerLine()), width_(r.width()), kept_(size_t(r.height()))
+    {
+        const uint32_t first = *reinterpret_cast<const uint32_t*>(base_);
+        plain_.assign(size_t(width_), first);
+    }
+    QImage Image() const { return QImage(base_, width_, int(kept_.size()), stride_, QImage::Format_RGB32); }
+    // Called once or more for a row before it is first written; rows come in order.
+    void Before(int y)
+    {
+        if (y < seen_)
+            return;
+        const uchar* line = Line(y);
+        if (std::memcmp(line, plain_.data(), plain_.size() * 4) != 0)
+            kept_[size_t(y)].assign(reinterpret_cast<const uint32_t*>(line), reinterpret_cast<const uint32_t*>(line) + width_);
+        seen_ = y + 1;
+    }
+    void Restore()
+    {
+        for (int y = 0; y < seen_; ++y) {
+            const std::vector<uint32_t>& row = kept_[size_t(y)].empty() ? plain_ : kept_[size_t(y)];
+            std::memcpy(Line(y), row.data(), row.size() * 4);
+        }
+    }
+
+private:
+    uchar* Line(int y) const { return base_ + qsizetype(y) * stride_; }
+
+    uchar* base_;
+    qsizetype stride_;
+    int width_;
+    std::vector<uint32_t> plain_;             // a row of the first pixel's value
+    std::vector<std::vector<uint32_t>> kept_; // the rows that were not plain, as they were
+    int seen_ = 0;
+};
+
 render::CodecImage DecodeForBox(QImage& pic, const QString& path, int32_t mode)
 {
     if (std::optional<render::CodecImage> ahead = render::TakeDecodedAhead(path, pic.size(), mode))
         return *std::move(ahead);
     // A picture the drawing would only copy is decoded straight into the box, when its opaque
     // pixels are the box's own format.
-    const render::DecodeInto intoBox = [&pic, mode](QSize native, QSize size) {
+    std::optional<LentRows> lent;
+    const render::DecodeInto intoBox = [&](QSize native, QSize size) -> render::DecodeTarget {
         const std::optional<QPoint> at = render::CopyPlace(pic.size(), native, size, mode);
         const QImage::Format f = pic.format();
         if (!at || (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied))
-            return QImage();
-        return QImage(pic.bits() + qsizetype(at->y()) * pic.bytesPerLine() + qsizetype(at->x()) * 4, size.width(),
-                      size.height(), pic.bytesPerLine(), QImage::Format_RGB32);
+            return {};
+        lent.emplace(pic, QRect(*at, size));
+        return {lent->Image(), [&lent](int y) { lent->Before(y); }};
     };
-    return render::DecodeCodecFile(path, render::SizeForBox(pic.size(), mode), intoBox);
+    render::CodecImage img = render::DecodeCodecFile(path, render::SizeForBox(pic.size(), mode), intoBox);
+    if (img.Image.isNull() && lent)
+        lent->Restore();
+    return img;
 }
 
 } // namespace

@@ -19,11 +19,20 @@ struct CodecImage {
 // decodeSizeFor gets the native size and answers the size to decode at (an empty size: native).
 // When that is smaller, the codec's own scaled decoding is used (JPEG at 1/2, 1/4, 1/8).
 using DecodeSizeFor = std::function<QSize(QSize native)>;
-// Gets the native size and the size the picture comes out at, and answers where a decoder that
-// can may write it instead of into an image of its own: an RGB32 image over pixels the caller
-// owns (the box the picture is drawn into), or a null image. The picture decoded is then that
-// image; where decoding fails after it began, part of it may be written.
-using DecodeInto = std::function<QImage(QSize native, QSize size)>;
+// Where a decoder that can may write a picture instead of into an image of its own: an RGB32
+// image over pixels the caller owns (the box the picture is drawn into), or a null image. The
+// picture decoded is then that image. BeforeRow, when set, hears each row's index before the
+// row is first written, so that the caller can keep what a decoding failing part way overwrote.
+struct DecodeTarget {
+    DecodeTarget(QImage image = {}, std::function<void(int y)> beforeRow = {})
+        : Image(std::move(image)), BeforeRow(std::move(beforeRow))
+    {
+    }
+    QImage Image;
+    std::function<void(int y)> BeforeRow;
+};
+// Gets the native size and the size the picture comes out at, and answers where it may go.
+using DecodeInto = std::function<DecodeTarget(QSize native, QSize size)>;
 CodecImage DecodeCodecFile(const QString& path, const DecodeSizeFor& decodeSizeFor = {}, const DecodeInto& into = {});
 
 // The size a JPEG of the native size is best decoded at on the way to the target size: the

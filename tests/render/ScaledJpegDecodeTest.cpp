@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QImage>
 #include <QImageReader>
@@ -304,45 +305,94 @@ TEST(JpegDecode, WritesIntoTheImageGivenWhenItIsOfThePicturesSize)
     }
 }
 
+// The bytes with a second scan after the one whole scan the frame announced: libjpeg decodes
+// every row and then stops with an error when it meets that scan.
+QByteArray WithUnexpectedSecondScan(const QByteArray& jpeg)
+{
+    const qsizetype sos = jpeg.indexOf("\xff\xda");
+    const qsizetype eoi = jpeg.lastIndexOf("\xff\xd9");
+    if (sos < 0 || eoi < sos)
+        return {};
+    const int length = (uchar(jpeg[sos + 2]) << 8) | uchar(jpeg[sos + 3]);
+    QByteArray out = jpeg;
+    out.insert(eoi, jpeg.mid(sos, 2 + length) + QByteArray(64, '\0'));
+    return out;
+}
+
 // A JPEG drawn into a box where the drawing only copies it is decoded into the box itself; the
-// box comes out as decoding it apart and drawing it would leave it.
+// box comes out as decoding it apart and drawing it would leave it, a file that fails after its
+// rows were written included (untouched), whatever the box held.
 TEST(JpegDraw, DecodedIntoTheBoxLeavesWhatDecodingApartAndDrawingDoes)
 {
     QTemporaryDir dir;
     const auto file = [&](const char* name, const QByteArray& bytes) { return WrittenFile(dir, name, bytes); };
     const QByteArray small = PhotoLikeJpeg(600, 400);
+    const QByteArray big = PhotoLikeJpeg(1600, 1200);
     const QString photo = file("photo.jpg", small);
-    const QString large = file("large.jpg", PhotoLikeJpeg(1600, 1200));
+    const QString large = file("large.jpg", big);
     QByteArray garbled = small;
     garbled.replace(garbled.indexOf("\xff\xc0"), 12, QByteArray(12, '\x01'));
     const QString damaged = file("damaged.jpg", garbled);
+    const QString lateSmall = file("late_error.jpg", WithUnexpectedSecondScan(small));
+    const QString lateLarge = file("late_error_large.jpg", WithUnexpectedSecondScan(big));
+    enum Fill { Plain, Halves };
     const struct {
         const char* name;
         const QString& path;
         QSize box;
         int mode;
         QImage::Format format;
+        Fill fill;
     } cases[] = {
-        {"fitted: half size shrunk by rows", photo, {265, 150}, 3, QImage::Format_RGB32},
-        {"stretched to exactly half size", photo, {300, 200}, 4, QImage::Format_RGB32},
-        {"shrunk into a premultiplied box", photo, {265, 150}, 3, QImage::Format_ARGB32_Premultiplied},
-        {"shrunk into a box of another format", photo, {265, 150}, 3, QImage::Format_RGB888},
-        {"half a pixel off whole pixels", photo, {270, 150}, 3, QImage::Format_RGB32},
-        {"centred and shrunk", photo, {265, 150}, 0, QImage::Format_RGB32},
-        {"rows scaled beside the decoding", large, {1000, 450}, 3, QImage::Format_RGB32},
-        {"damaged: the box untouched", damaged, {265, 150}, 3, QImage::Format_RGB32},
+        {"fitted: half size shrunk by rows", photo, {265, 150}, 3, QImage::Format_RGB32, Plain},
+        {"stretched to exactly half size", photo, {300, 200}, 4, QImage::Format_RGB32, Plain},
+        {"shrunk into a premultiplied box", photo, {265, 150}, 3, QImage::Format_ARGB32_Premultiplied, Plain},
+        {"shrunk into a box of another format", photo, {265, 150}, 3, QImage::Format_RGB888, Plain},
+        {"half a pixel off whole pixels", photo, {270, 150}, 3, QImage::Format_RGB32, Plain},
+        {"centred and shrunk", photo, {265, 150}, 0, QImage::Format_RGB32, Plain},
+        {"rows scaled beside the decoding", large, {1000, 450}, 3, QImage::Format_RGB32, Plain},
+        {"drawn over a box of two colours", photo, {265, 150}, 3, QImage::Format_RGB32, Halves},
+        {"damaged: the box untouched", damaged, {265, 150}, 3, QImage::Format_RGB32, Plain},
+        {"error after the rows, shrunk: untouched", lateSmall, {265, 150}, 3, QImage::Format_RGB32, Plain},
+        {"error after the rows, at half size: untouched", lateSmall, {300, 200}, 4, QImage::Format_RGB32, Plain},
+        {"error after the rows, scaled beside: untouched", lateLarge, {1000, 450}, 3, QImage::Format_RGB32, Plain},
+        {"error after the rows, translucent box: untouched", lateSmall, {300, 200}, 4, QImage::Format_ARGB32, Plain},
+        {"error after the rows, two colours: untouched", lateSmall, {300, 200}, 4, QImage::Format_RGB32, Halves},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.path.isEmpty());
         QImage box(c.box, c.format);
-        box.fill(qRgb(20, 200, 90));
-        QImage expected = box;
+        box.fill(c.format == QImage::Format_ARGB32 ? qRgba(20, 200, 90, 100) : qRgb(20, 200, 90));
+        if (c.fill == Halves) {
+            QPainter p(&box);
+            p.fillRect(QRect(0, box.height() / 2, box.width(), box.height()), QColor(200, 30, 60));
+        }
+        QImage expected = box.copy();
         const render::CodecImage apart = render::DecodeCodecFile(c.path, render::SizeForBox(box.size(), c.mode));
         if (!apart.Image.isNull())
             render::DrawDecodedByMode(expected, apart.Image, apart.Native, c.mode, 0, 0);
         basGdiPlus::DrawImageFileByMode(box, c.path, c.mode, 0, 0);
         EXPECT_TRUE(box == expected);
     }
+    // The files meant to fail do fail, so that their rows show what failing leaves.
+    for (const QString& path : {damaged, lateSmall, lateLarge})
+        EXPECT_TRUE(render::DecodeCodecFile(path, render::SizeForBox(QSize(265, 150), 3)).Image.isNull()) << path.toStdString();
+}
+
+// Drawing into a box shares no pixels with another picture made from it: a copy kept of the box
+// before the drawing keeps its pixels.
+TEST(JpegDraw, DecodingIntoTheBoxLeavesItsCopiesAlone)
+{
+    QTemporaryDir dir;
+    const QString photo = WrittenFile(dir, "photo.jpg", PhotoLikeJpeg(600, 400));
+    QImage box(300, 200, QImage::Format_RGB32);
+    box.fill(qRgb(20, 200, 90));
+    const QImage kept = box;
+    const QImage before = box.copy();
+    basGdiPlus::DrawImageFileByMode(box, photo, 4, 0, 0);
+    EXPECT_TRUE(kept == before);
+    EXPECT_FALSE(box == before);
 }
 
 TEST(RowScaler, GivesQtsSmoothScalingWithinOneLevelForEveryShrink)
