@@ -124,6 +124,9 @@ TEST(WaitMilliseconds, ANestedWaitEndsOnItsOwnTime)
         {"inner ends first", 60, 5, 20},
         {"inner outlasts the outer wait", 30, 5, 60},
         {"inner starts near the outer deadline", 40, 35, 10},
+        // Set again for its whole length after the inner wait, the outer one would end well
+        // past its slack.
+        {"inner takes most of a long outer wait", 1500, 5, 1300},
     };
     for (const auto& r : rows) {
         Watchdog watchdog;
