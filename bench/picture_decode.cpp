@@ -1,6 +1,7 @@
 // Decoding a 24-megapixel JPEG and drawing it at canvas size (scale mode 3), beside libjpeg's own
-// decode at the same scale in this process as the floor. The paired benchmarks time the drawing
-// and the floor alternately in one run; their "ratio" is the figure to read.
+// decode at the same scale in this process as the floor. The canvas is cleared to one colour
+// before each drawing, untimed, as the editor clears its boxes. The paired benchmarks time the
+// drawing and the floor alternately in one run; their "ratio" is the figure to read.
 #include "BenchSupport.h"
 #include "render/PictureDraw.h"
 #include "render/PictureLoad.h"
@@ -40,6 +41,9 @@ void BM_DrawFitToCanvas(benchmark::State& state)
     const QString& path = BigJpeg();
     QImage canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), QImage::Format_RGB32);
     for (auto _ : state) {
+        state.PauseTiming();
+        canvas.fill(qRgb(240, 240, 240)); // cleared before each drawing, as the editor's boxes are
+        state.ResumeTiming();
         basGdiPlus::DrawImageFileByMode(canvas, path, 3, 0, 0);
         benchmark::DoNotOptimize(canvas.bits());
     }
@@ -91,6 +95,8 @@ void BM_DrawBesideLibjpeg(benchmark::State& state)
     QImage canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), QImage::Format_RGB32);
     FloorPairs pairs;
     for (auto _ : state) {
+        // Cleared before each drawing, as the editor's boxes are; not timed.
+        canvas.fill(qRgb(240, 240, 240));
         pairs.Work([&] {
             basGdiPlus::DrawImageFileByMode(canvas, path, 3, 0, 0);
             benchmark::DoNotOptimize(canvas.bits());
