@@ -347,6 +347,7 @@ TEST(JpegDraw, DecodedIntoTheBoxLeavesWhatDecodingApartAndDrawingDoes)
         {"fitted: half size shrunk by rows", photo, {265, 150}, 3, QImage::Format_RGB32, Plain},
         {"stretched to exactly half size", photo, {300, 200}, 4, QImage::Format_RGB32, Plain},
         {"shrunk into a premultiplied box", photo, {265, 150}, 3, QImage::Format_ARGB32_Premultiplied, Plain},
+        {"shrunk into a translucent box", photo, {265, 150}, 3, QImage::Format_ARGB32, Plain},
         {"shrunk into a box of another format", photo, {265, 150}, 3, QImage::Format_RGB888, Plain},
         {"half a pixel off whole pixels", photo, {270, 150}, 3, QImage::Format_RGB32, Plain},
         {"centred and shrunk", photo, {265, 150}, 0, QImage::Format_RGB32, Plain},
