@@ -128,8 +128,11 @@ int32_t CreateTextureFromFileInMemoryEx(std::span<const CallArg> a)
     // Our own bitmaps go straight into the texture; everything else through Qt's codecs.
     std::optional<platform::Bmp24> bmp = platform::ParseBmp24(data, size);
     const int limitMb = QImageReader::allocationLimit();
-    if (bmp && limitMb > 0 && ((static_cast<int64_t>(bmp->Width) * bmp->Height * 4) >> 20) >= limitMb)
-        bmp.reset(); // a size Qt refuses keeps Qt's answer
+    // A size Qt's bitmap reader refuses keeps Qt's answer: past its allocation limit, or more
+    // than 16384 x 16384 pixels whatever the limit.
+    const int64_t pixels = bmp ? static_cast<int64_t>(bmp->Width) * bmp->Height : 0;
+    if (pixels > int64_t{16384} * 16384 || (limitMb > 0 && ((pixels * 4) >> 20) >= limitMb))
+        bmp.reset();
     QImage image;
     if (!bmp) {
         QByteArray bytes = QByteArray::fromRawData(data, size);

@@ -3,6 +3,7 @@
 
 #include "effects/cFuncCall.h"
 
+#include <QImageReader>
 #include <cmath>
 #include <stdexcept>
 
@@ -229,5 +230,41 @@ const BitmapTextureCase BitmapTextureCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BitmapTextures, ::testing::ValuesIn(BitmapTextureCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Qt's allocation limit holds for the bitmaps our module reads itself: a texture is made exactly
+// when Qt would decode the bytes under the same limit, at the limit and on either side of it.
+TEST_F(D3DXModuleArgs, BitmapsKeepQtsAllocationLimit)
+{
+    struct LimitGuard {
+        int Was = QImageReader::allocationLimit();
+        ~LimitGuard() { QImageReader::setAllocationLimit(Was); }
+    } guard;
+    adapter->RasterSerialPixels = 0;
+    adapter->RasterThreads = 3;
+    const struct {
+        int LimitMb;
+        int Side;
+    } cases[] = {{1, 511}, {1, 512}, {1, 513}, {0, 600}, {2, 600}};
+    int refused = 0;
+    for (const auto& c : cases) {
+        QImageReader::setAllocationLimit(c.LimitMb);
+        QByteArray bytes;
+        basDirect3D::PictureBoxToBmpBytes(model, CodedImage(c.Side, c.Side, 9), bytes);
+        const bool qtReads = !QImage::fromData(bytes, "BMP").isNull();
+        refused += qtReads ? 0 : 1;
+        std::shared_ptr<d3d::Texture> tex;
+        cFuncCall& f = *model.D3D.D3DXCaller;
+        f.FunctionName("D3DXCreateTextureFromFileInMemoryEx");
+        const int32_t hr = f.CallFunction({&model.D3D.D3DDevice, bytes.constData(), static_cast<long long>(bytes.size()),
+                                           -2, -2, 1, 0, 0, 1, 1, -1, 0, 0, 0, &tex});
+        const std::string name = std::to_string(c.Side) + " px a side, limit " + std::to_string(c.LimitMb) + " MB";
+        EXPECT_EQ(hr == 0, qtReads) << name;
+        EXPECT_EQ(static_cast<bool>(tex), qtReads) << name;
+        if (tex) {
+            EXPECT_EQ(tex->Image().pixel(c.Side - 1, 7) & 0xFFFFFF, qRgb((c.Side - 1) & 0xFF, 7, 9) & 0xFFFFFF) << name;
+        }
+    }
+    EXPECT_EQ(refused, 1) << "one case is past the limit";
+}
 
 } // namespace
