@@ -57,8 +57,9 @@ TEST_P(BmpBytes, HeadRowsAndPadding)
     EXPECT_EQ(static_cast<uint8_t>(first[3 * x]), 77);
     EXPECT_EQ(static_cast<uint8_t>(first[3 * x + 1]), (h - 1) & 0xFF);
     EXPECT_EQ(static_cast<uint8_t>(first[3 * x + 2]), x & 0xFF);
-    for (int p = 3 * w; p < stride; ++p)
-        EXPECT_EQ(first[p], 0);
+    for (int row = 0; row < h; ++row)
+        for (int p = 3 * w; p < stride; ++p)
+            ASSERT_EQ(first[row * stride + p], 0) << "row " << row << ", byte " << p;
     // Decoded back, it is the picture.
     const QImage back = QImage::fromData(bytes, "BMP").convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(back, pic.convertToFormat(QImage::Format_RGB32));
@@ -75,6 +76,24 @@ TEST(BmpBytesOfBitmap, SizesItsOwnArea)
     basDirect3D::BitmapToBmpBytes(model, CodedImage(10, 10), 5, 2, bytes);
     EXPECT_EQ(bytes.size(), 54 + 16 * 2);
     EXPECT_EQ(model.D3D.PictureBitmapInfo.biWidth, 5);
+}
+
+// A bitmap larger than its picture is 0 past the picture, on every row and column.
+TEST(BmpBytesOfBitmap, IsZeroPastThePicture)
+{
+    AppModel model;
+    const QImage pic = CodedImage(3, 2, 77);
+    QByteArray bytes;
+    basDirect3D::BitmapToBmpBytes(model, pic, 5, 4, bytes);
+    constexpr int stride = 16;
+    ASSERT_EQ(bytes.size(), 54 + stride * 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const char* b = bytes.constData() + 54 + (3 - y) * stride + 3 * x;
+            const QRgb want = x < 3 && y < 2 ? pic.pixel(x, y) & 0xFFFFFFu : 0u;
+            const QRgb got = static_cast<uint8_t>(b[2]) << 16 | static_cast<uint8_t>(b[1]) << 8 | static_cast<uint8_t>(b[0]);
+            ASSERT_EQ(got, want) << x << ", " << y;
+        }
 }
 
 class Textures : public EffectTest {};

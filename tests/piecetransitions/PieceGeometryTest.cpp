@@ -126,6 +126,32 @@ TEST_P(TwoWayGeometry, PagePeelFoldsAPaleMirrorOverTheOldPicture)
     }
 }
 
+// The page back left in picture 1 is, texel for texel, the still presented before the peel
+// mirrored and paled by the integer formula, opaque, with nothing past the canvas.
+TEST_P(TwoWayGeometry, PagePeelPageBackIsThePaledMirrorOfThePresentedStill)
+{
+    PlayRow(18);
+    ASSERT_FALSE(Frames().empty());
+    const bool upsideDown = Variant() == 1;
+    const QImage still = Frames()[0].convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(still.size(), QSize(W(), H()));
+    const QImage mirror = still.mirrored(!upsideDown, upsideDown);
+    const auto pale = [](int c) { return (c * 155 + 255 * 100 + 127) / 255; };
+    ASSERT_TRUE(model.D3D.TexPicture1);
+    const QImage& back = model.D3D.TexPicture1->Image();
+    ASSERT_GE(back.width(), W());
+    ASSERT_GE(back.height(), H());
+    EXPECT_EQ(CountBad(back,
+                       [&](int x, int y, QRgb p) {
+                           if (x >= W() || y >= H())
+                               return p == 0u;
+                           const QRgb m = mirror.pixel(x, y);
+                           return p == qRgba(pale(qRed(m)), pale(qGreen(m)), pale(qBlue(m)), 255);
+                       },
+                       "page back"),
+              0);
+}
+
 TEST_P(TwoWayGeometry, GatherScatterTilesTravelStraightBetweenOutsideAndHome)
 {
     PlayRow(5);
