@@ -41,20 +41,30 @@ public:
         ++presents_;
         frame_ = frame;
         const auto now = std::chrono::steady_clock::now();
-        if (now - painted_ >= std::chrono::microseconds(16667) && frame.size() == screen_.size()) {
+        if (CopiesToScreen && now - painted_ >= std::chrono::microseconds(16667) && frame.size() == screen_.size()) {
+            const double c0 = ThreadCpuMs();
             std::memcpy(screen_.bits(), frame.constBits(), static_cast<size_t>(frame.sizeInBytes()));
+            paintCpuMs_ += ThreadCpuMs() - c0;
+            ++paints_;
             painted_ = now;
         }
     }
     void ReleaseFrame() override { frame_ = QImage(); }
     int PresentCount() const { return presents_; }
     void ClearFrames() { presents_ = 0; }
+    // false: frames are taken and let go, never copied (a control without the screen's paints).
+    bool CopiesToScreen = true;
+    // The frames copied into the screen, and the processor time of those copies.
+    int Paints() const { return paints_; }
+    double PaintCpuMs() const { return paintCpuMs_; }
 
 private:
     QSize size_;
     QImage screen_;
     QImage frame_;
     int presents_ = 0;
+    int paints_ = 0;
+    double paintCpuMs_ = 0;
     std::chrono::steady_clock::time_point painted_{};
 };
 
