@@ -34,8 +34,10 @@ void MapAxis(int targetSize, double lo, double hi, double scale, double translat
     out.clear();
     const double e0 = lo * scale + translate;
     const double e1 = hi * scale + translate;
-    int a = static_cast<int>(std::floor(std::min(e0, e1))) - 1;
-    int b = static_cast<int>(std::ceil(std::max(e0, e1))) + 1;
+    // Held to just around the target first: a quad's ends may lie far beyond what an int holds.
+    const double edge = targetSize + 1.0;
+    int a = static_cast<int>(std::floor(std::clamp(std::min(e0, e1), -1.0, edge))) - 1;
+    int b = static_cast<int>(std::ceil(std::clamp(std::max(e0, e1), -1.0, edge))) + 1;
     a = std::max(a, 0);
     b = std::min(b, targetSize);
     first = -1;

@@ -2,7 +2,10 @@
 // (scale then translate), mirroring, colour modulation, alpha blending, the frame overlay.
 #include "EffectFixture.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <string>
 
 using namespace fxtest;
 
@@ -278,6 +281,119 @@ TEST_F(SpriteDraws, PresentKeepsTheBackBuffer)
     EXPECT_EQ(Px(shown, 3, 3), qRgb(3, 3, 50) & 0xFFFFFF) << "the first frame's draw is still there";
     EXPECT_EQ(Px(shown, 21, 21), qRgb(21, 21, 50) & 0xFFFFFF);
     EXPECT_EQ(basDirect3D::ScreenContent(model), shown);
+}
+
+// 1:1 draws (the scale +-1 on an axis) against the mapping worked out pixel by pixel: a pixel is
+// drawn when its centre falls inside the quad and shows the texel under that centre, clamped
+// to the source rectangle (transparent outside the texture). Positions on whole, half and quarter pixels, a hair off them, at
+// fractions with no short binary form, and quads partly and wholly off each side of the target.
+struct OneToOneCase {
+    const char* Name;
+    d3d::RECT Src;
+    float Sx, Sy, Tx, Ty;
+};
+
+const OneToOneCase OneToOneCases[] = {
+    {"upright inside", {2, 1, 31, 20}, 1, 1, 6, 4},
+    {"odd width at a quarter pixel", {0, 0, 37, 23}, 1, 1, 3.25f, 2.75f},
+    {"half pixel", {4, 3, 9, 8}, 1, 1, 10.5f, -0.5f},
+    {"a hair past a whole pixel", {0, 0, 12, 9}, 1, 1, 3 + 0x1p-20f, 5 - 0x1p-20f},
+    {"a hair before half a pixel", {0, 0, 12, 9}, 1, 1, 7.5f - 0x1p-21f, 0.5f + 0x1p-22f},
+    {"no short binary fraction", {1, 1, 30, 20}, 1, 1, 0.1f, 2.3f},
+    {"a tiny fraction", {0, 0, 8, 8}, 1, 1, 1e-7f, -1e-7f},
+    {"one texel wide", {9, 0, 10, 23}, 1, 1, 14, 0},
+    {"partly off the left and top", {0, 0, 37, 23}, 1, 1, -20.25f, -11},
+    {"partly off the right and bottom", {0, 0, 37, 23}, 1, 1, 33.75f, 19.5f},
+    {"last column only", {0, 0, 37, 23}, 1, 1, 49, 29},
+    {"first column only", {0, 0, 37, 23}, 1, 1, -36.25f, -22},
+    {"wholly off the left and top", {0, 0, 37, 23}, 1, 1, -37, -23},
+    {"wholly off the right", {0, 0, 37, 23}, 1, 1, 50, 0},
+    {"wholly off the bottom", {0, 0, 37, 23}, 1, 1, 0, 30.5f},
+    {"mirrored across", {3, 2, 30, 21}, -1, 1, 40, 1},
+    {"mirrored both ways at quarters", {0, 0, 37, 23}, -1, -1, 36.75f, 22.25f},
+    {"mirrored partly off the left", {0, 0, 37, 23}, -1, 1, 10.5f, 0},
+    {"mirrored partly off the right", {0, 0, 37, 23}, -1, -1, 60, 35},
+    {"mirrored by the source", {30, 20, 3, 2}, 1, 1, 5, 3},
+    {"mirrored twice", {30, 20, 3, 2}, -1, -1, 40.5f, 25},
+    {"source past the texture's far edges", {30, 18, 45, 28}, 1, 1, 2.5f, 1},
+    {"source before the texture's near edges", {-4, -3, 6, 5}, 1, -1, 20, 12.25f},
+};
+
+// The texel along one axis under target pixel i, or -1 for none.
+int OneToOneTexel(int i, int srcFrom, int srcTo, float s, float t)
+{
+    const int size = srcTo - srcFrom;
+    const double local = (i + 0.5 - static_cast<double>(t)) * s;
+    if (!(local >= std::min(0, size) && local < std::max(0, size)))
+        return -1;
+    return std::clamp(static_cast<int>(std::floor(srcFrom + local)), std::min(srcFrom, srcTo),
+                      std::max(srcFrom, srcTo) - 1);
+}
+
+class OneToOneDraws : public ::testing::TestWithParam<OneToOneCase> {};
+
+TEST_P(OneToOneDraws, EachPixelShowsTheTexelUnderItsCentre)
+{
+    const OneToOneCase& c = GetParam();
+    QImage tex(37, 23, QImage::Format_ARGB32);
+    for (int y = 0; y < tex.height(); ++y)
+        for (int x = 0; x < tex.width(); ++x)
+            tex.setPixel(x, y, qRgba(x * 5 + 1, y * 9 + 1, 77, 255));
+    const d3d::TexelRuns runs(tex);
+    const d3d::D3DMATRIX m{c.Sx, 0, 0, 0, 0, c.Sy, 0, 0, 0, 0, 1, 0, c.Tx, c.Ty, 0, 1};
+    constexpr QRgb Untouched = 0xFF0000FFu;
+    for (const d3d::TexelRuns* r : {static_cast<const d3d::TexelRuns*>(nullptr), &runs}) {
+        QImage target(50, 30, QImage::Format_RGB32);
+        target.fill(Untouched);
+        d3d::DrawSpriteQuad(target, tex, c.Src, m, 0xFFFFFFFFu, true, r);
+        for (int y = 0; y < target.height(); ++y)
+            for (int x = 0; x < target.width(); ++x) {
+                const int tx = OneToOneTexel(x, c.Src.left, c.Src.right, c.Sx, c.Tx);
+                const int ty = OneToOneTexel(y, c.Src.top, c.Src.bottom, c.Sy, c.Ty);
+                // Texels outside the texture are transparent.
+                const bool shown = tx >= 0 && ty >= 0 && tex.rect().contains(tx, ty);
+                const QRgb want = shown ? tex.pixel(tx, ty) : Untouched;
+                ASSERT_EQ(target.pixel(x, y), want)
+                    << c.Name << (r ? " with runs" : "") << " at " << x << "," << y << ": texel " << tx << "," << ty;
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, OneToOneDraws, ::testing::ValuesIn(OneToOneCases),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* p = info.param.Name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return name;
+                         });
+
+// Quads whose edges lie beyond what an int holds: one far larger than the target covers all of
+// it (with the texels about its middle), one far off to a side draws nothing.
+TEST(SpriteExtent, QuadsReachingFarBeyondTheTarget)
+{
+    const QImage tex = CodedImage(4, 4, 60).convertToFormat(QImage::Format_ARGB32);
+    const struct {
+        const char* Name;
+        float S, T;
+        bool Drawn;
+    } cases[] = {{"far larger", 2e9f, -4e9f, true},
+                 {"far larger, mirrored", -2e9f, 4e9f, true},
+                 {"far to the right and below", 1, 3e9f, false},
+                 {"far to the left and above", 1, -3e9f, false},
+                 {"far larger, all of it past", 2e9f, 3e9f, false}};
+    for (const auto& c : cases) {
+        QImage target(20, 10, QImage::Format_RGB32);
+        target.fill(0xFF0000FFu);
+        const d3d::D3DMATRIX m{c.S, 0, 0, 0, 0, c.S, 0, 0, 0, 0, 1, 0, c.T, c.T, 0, 1};
+        d3d::DrawSpriteQuad(target, tex, {0, 0, 4, 4}, m, 0xFFFFFFFFu, true);
+        const QRgb first = target.pixel(0, 0);
+        EXPECT_EQ(first != 0xFF0000FFu, c.Drawn) << c.Name;
+        for (int y = 0; y < target.height(); ++y)
+            for (int x = 0; x < target.width(); ++x)
+                ASSERT_EQ(target.pixel(x, y), first) << c.Name << " at " << x << "," << y;
+        if (c.Drawn)
+            EXPECT_EQ(Px(target, 0, 0), qRgb(2, 2, 60) & 0xFFFFFFu) << c.Name << ": between texels 1 and 2, halfway";
+    }
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 // Draws that go through a texture's alpha runs give the pixels of the texel-by-texel path: for
 // source rectangles that start and end inside runs, scaled and mirrored draws of opaque,
-// part-transparent and wholly translucent textures, and after the texture's content changed.
+// part-transparent and wholly translucent textures, and after the texture's content changed;
+// and every way a row is blended gives the blend's sums for every alpha and channel value.
 #include "EffectFixture.h"
+
+#include <numeric>
+#include <vector>
 
 using namespace fxtest;
 
@@ -175,6 +179,68 @@ TEST_F(TextureRuns, FollowTheTexturesContent)
     EXPECT_EQ(Px(canvas.LastFrame(), 5, 10), 0xFF0000u) << "the new opaque texels";
     EXPECT_EQ(Px(canvas.LastFrame(), 3, 0), 0x102030u) << "the new transparent texel";
     EXPECT_EQ(Px(canvas.LastFrame(), 5, 0), 0x0000FFu);
+}
+
+// Part-transparent rows and faded opaque rows blend in vector registers of two widths and texel
+// by texel for the last few: every path gives (s * a + d * (255 - a) + 127) / 255 for every
+// alpha and every pair of source and target channel values. Strips of each narrow width put
+// every texel through the tails.
+TEST(TexelRunsBlend, EveryAlphaAndChannelPairOnEachPath)
+{
+    constexpr int Side = 256;
+    std::vector<int> everyAlpha(256);
+    std::iota(everyAlpha.begin(), everyAlpha.end(), 0);
+    const std::vector<int> someAlphas = {1, 2, 64, 127, 128, 129, 200, 253, 254};
+    const struct {
+        const char* Name;
+        bool Faded; // opaque texels under a colour of that alpha, else texels of that alpha at full colour
+        std::vector<int> Widths;
+        const std::vector<int>& Alphas;
+    } paths[] = {
+        {"texel alpha, whole rows", false, {Side}, everyAlpha},
+        {"texel alpha, strips", false, {1, 2, 3, 5, 6, 7, 9, 10, 15, 17}, someAlphas},
+        {"faded, whole rows", true, {Side}, everyAlpha},
+        {"faded, strips", true, {1, 2, 3, 5, 7, 9}, someAlphas},
+    };
+    // Red: texel x over target y; green: y over x; blue: x ^ y over 255 - y.
+    QImage start(Side, Side, QImage::Format_RGB32);
+    for (int y = 0; y < Side; ++y) {
+        auto* line = reinterpret_cast<uint32_t*>(start.scanLine(y));
+        for (int x = 0; x < Side; ++x)
+            line[x] = 0xFF000000u | uint32_t(y) << 16 | uint32_t(x) << 8 | uint32_t(255 - y);
+    }
+    const auto mix = [](uint32_t s, uint32_t d, uint32_t a) { return (s * a + d * (255 - a) + 127) / 255; };
+    for (const auto& path : paths)
+        for (const int alpha : path.Alphas) {
+            const uint32_t texelAlpha = path.Faded ? 255u : static_cast<uint32_t>(alpha);
+            QImage tex(Side, Side, QImage::Format_ARGB32);
+            for (int y = 0; y < Side; ++y) {
+                auto* line = reinterpret_cast<uint32_t*>(tex.scanLine(y));
+                for (int x = 0; x < Side; ++x)
+                    line[x] = texelAlpha << 24 | uint32_t(x) << 16 | uint32_t(y) << 8 | uint32_t(x ^ y);
+            }
+            const d3d::TexelRuns runs(tex);
+            ASSERT_TRUE(runs.Usable());
+            const d3d::D3DCOLOR colour = path.Faded ? uint32_t(alpha) << 24 | 0x00FFFFFFu : 0xFFFFFFFFu;
+            for (const int width : path.Widths) {
+                QImage target = start;
+                for (int x0 = 0; x0 < Side; x0 += width) {
+                    const d3d::D3DMATRIX m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, float(x0), 0, 0, 1};
+                    d3d::DrawSpriteQuad(target, tex, {x0, 0, std::min(Side, x0 + width), Side}, m, colour, true, &runs);
+                }
+                for (int y = 0; y < Side; ++y) {
+                    const auto* line = reinterpret_cast<const uint32_t*>(target.constScanLine(y));
+                    for (int x = 0; x < Side; ++x) {
+                        const uint32_t a = static_cast<uint32_t>(alpha);
+                        const uint32_t want = 0xFF000000u | mix(uint32_t(x), uint32_t(y), a) << 16 |
+                                              mix(uint32_t(y), uint32_t(x), a) << 8 |
+                                              mix(uint32_t(x ^ y), uint32_t(255 - y), a);
+                        ASSERT_EQ(line[x], want) << path.Name << ", " << width << " wide, alpha " << alpha
+                                                 << " at " << x << "," << y;
+                    }
+                }
+            }
+        }
 }
 
 } // namespace
