@@ -14,6 +14,10 @@ namespace platform {
 
 namespace {
 
+// Set while this thread does a part of a run: a run asked for from inside a part is done on the
+// spot, as the pool is busy with the outer run (waiting for it would never end).
+thread_local bool insidePart = false;
+
 // One run of RunParts, on the caller's stack: each participant (the caller is 0, worker k is
 // k + 1) first takes the parts of its own block, then the parts others have not taken yet, and
 // reports the parts it took; the caller waits until every part is done and no worker still
@@ -96,8 +100,11 @@ private:
             // A throw must not leave a worker's thread (terminate) nor the caller's frame early
             // while workers still use the job on its stack.
             try {
+                insidePart = true;
                 (*job.work)(i);
+                insidePart = false;
             } catch (...) {
+                insidePart = false;
                 std::lock_guard lock(job.errorMutex);
                 if (!job.error)
                     job.error = std::current_exception();
@@ -164,7 +171,7 @@ int ProcessorThreads()
 void RunParts(int count, int threads, const std::function<void(int)>& work)
 {
     threads = std::min(threads, count);
-    if (threads <= 1) {
+    if (threads <= 1 || insidePart) {
         for (int i = 0; i < count; ++i)
             work(i);
         return;

@@ -13,6 +13,7 @@ int ProcessorThreads();
 // one call to the next (the caller the first), then helps with the blocks of threads that are
 // late; a worker that wakes after the parts are gone is not waited for. When a part throws, the parts not yet
 // begun are passed over and the first exception is rethrown here once every thread is out.
+// Called from inside a part, it runs its parts on the calling thread alone.
 void RunParts(int count, int threads, const std::function<void(int)>& work);
 
 // Runs rows(top, bottom) over [0, height) cut into bands of at least minRows rows, about four per

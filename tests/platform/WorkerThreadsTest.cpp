@@ -1,12 +1,21 @@
 // Parts shared out over the worker threads: each runs once, callers on several threads at once
-// each get their own parts, and a part that throws reaches the caller without taking the
-// process or the pool down.
+// each get their own parts, a thread stuck in a part has the rest of its parts taken over, a run
+// asked for from inside a part ends, and a part that throws reaches the caller without taking
+// the process or the pool down.
 #include "platform/WorkerThreads.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -65,6 +74,70 @@ TEST(RunParts, APartThatThrowsReachesTheCallerAndThePoolGoesOn)
         platform::RunParts(64, 4, [&](int) { ++after; });
         EXPECT_EQ(after.load(), 64) << "after part " << thrower << " threw";
     }
+}
+
+// Runs body on a thread of its own and waits for it at most a minute: a run that never ends
+// fails the test instead of hanging it (the stuck thread cannot be joined, so the process ends).
+void WithinAMinute(const char* what, const std::function<void()>& body)
+{
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> ended = done->get_future();
+    std::thread([body, done] {
+        body();
+        done->set_value();
+    }).detach();
+    if (ended.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+        ADD_FAILURE() << what << " did not end";
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+}
+
+TEST(RunParts, APartThatWaitsForAllTheOthersLetsTheOthersTakeItsBlock)
+{
+    // The thread doing the waiting part is stuck, so the rest of its block must be taken over.
+    const struct {
+        int count;
+        int threads;
+        int waiter;
+    } cases[] = {{64, 4, 0}, {64, 4, 1}, {64, 4, 16}, {64, 4, 47}, {64, 4, 63}, {9, 3, 3}};
+    for (const auto& c : cases) {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int others = 0;
+        bool waited = false;
+        WithinAMinute("a run with a waiting part", [&] {
+            platform::RunParts(c.count, c.threads, [&](int i) {
+                std::unique_lock lock(mutex);
+                if (i != c.waiter) {
+                    ++others;
+                    changed.notify_all();
+                    return;
+                }
+                waited = changed.wait_for(lock, std::chrono::seconds(20), [&] { return others == c.count - 1; });
+            });
+        });
+        EXPECT_TRUE(waited) << c.count << " parts on " << c.threads << ": the others were left for part " << c.waiter;
+        EXPECT_EQ(others, c.count - 1);
+    }
+}
+
+TEST(RunParts, ARunFromInsideAPartRunsEachOfItsPartsOnce)
+{
+    constexpr int Outer = 8;
+    constexpr int Inner = 16;
+    std::vector<std::atomic<int>> runs(Outer * Inner);
+    WithinAMinute("a run inside a part", [&] {
+        platform::RunParts(Outer, 4, [&](int o) {
+            platform::RunParts(Inner, 4, [&](int i) { runs[static_cast<size_t>(o * Inner + i)].fetch_add(1); });
+        });
+    });
+    for (int k = 0; k < Outer * Inner; ++k)
+        ASSERT_EQ(runs[static_cast<size_t>(k)].load(), 1) << "outer part " << k / Inner << ", inner part " << k % Inner;
+    // The pool still shares out the next run.
+    std::atomic<int> after{0};
+    platform::RunParts(64, 4, [&](int) { ++after; });
+    EXPECT_EQ(after.load(), 64);
 }
 
 TEST(RunRowBands, CoversEveryRowOnceInBandsOfAtLeastTheLeast)
