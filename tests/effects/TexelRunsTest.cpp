@@ -1,7 +1,8 @@
 // Draws that go through a texture's alpha runs give the pixels of the texel-by-texel path: for
 // source rectangles that start and end inside runs, scaled and mirrored draws of opaque,
-// part-transparent and wholly translucent textures, and after the texture's content changed;
-// and every way a row is blended gives the blend's sums for every alpha and channel value.
+// part-transparent, opaque but for a margin, and wholly translucent textures, and after the
+// texture's content changed; and every way a row is blended gives the blend's sums for every
+// alpha and channel value.
 #include "EffectFixture.h"
 
 #include <numeric>
@@ -28,6 +29,18 @@ QImage RunsTexture(int w, int h)
 QImage OpaqueTexture(int w, int h)
 {
     QImage tex = CodedImage(w, h, 77).convertToFormat(QImage::Format_ARGB32);
+    return tex;
+}
+
+// Opaque but for a transparent margin, on the left in even rows and on the right in odd ones:
+// one opaque run a row that does not span it.
+QImage MarginTexture(int w, int h)
+{
+    QImage tex = OpaqueTexture(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (y % 2 ? x >= w - 3 : x < 2)
+                tex.setPixel(x, y, qRgba(250, 5, 5, 0));
     return tex;
 }
 
@@ -80,7 +93,7 @@ TEST_P(TexelRunsDraws, SamePixelsWithAndWithoutRuns)
 {
     const DrawCase& c = GetParam();
     d3d::D3DMATRIX m{c.Sx, 0, 0, 0, 0, c.Sy, 0, 0, 0, 0, 1, 0, c.Tx, c.Ty, 0, 1};
-    for (const QImage& tex : {RunsTexture(40, 30), OpaqueTexture(40, 30), TranslucentTexture(40, 30)}) {
+    for (const QImage& tex : {RunsTexture(40, 30), OpaqueTexture(40, 30), MarginTexture(40, 30), TranslucentTexture(40, 30)}) {
         const d3d::TexelRuns runs(tex);
         ASSERT_TRUE(runs.Usable());
         // Full colour, faded (only the opacity changes), and not blended.

@@ -23,6 +23,23 @@
 
 namespace {
 
+// Runs body on a thread of its own and waits for it at most a minute: a run that never ends
+// fails the test instead of hanging it (the stuck thread cannot be joined, so the process ends).
+void WithinAMinute(const char* what, const std::function<void()>& body)
+{
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> ended = done->get_future();
+    std::thread([body, done] {
+        body();
+        done->set_value();
+    }).detach();
+    if (ended.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
+        ADD_FAILURE() << what << " did not end";
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+}
+
 TEST(RunParts, RunsEveryPartOnce)
 {
     const struct {
@@ -31,7 +48,9 @@ TEST(RunParts, RunsEveryPartOnce)
     } cases[] = {{0, 4}, {1, 4}, {3, 8}, {100, 1}, {100, 4}, {1000, 8}};
     for (const auto& c : cases) {
         std::vector<std::atomic<int>> runs(static_cast<size_t>(c.count));
-        platform::RunParts(c.count, c.threads, [&](int i) { runs[static_cast<size_t>(i)].fetch_add(1); });
+        WithinAMinute("a run", [&] {
+            platform::RunParts(c.count, c.threads, [&](int i) { runs[static_cast<size_t>(i)].fetch_add(1); });
+        });
         for (int i = 0; i < c.count; ++i)
             ASSERT_EQ(runs[static_cast<size_t>(i)].load(), 1) << c.count << " parts on " << c.threads << ", part " << i;
     }
@@ -73,23 +92,6 @@ TEST(RunParts, APartThatThrowsReachesTheCallerAndThePoolGoesOn)
         std::atomic<int> after{0};
         platform::RunParts(64, 4, [&](int) { ++after; });
         EXPECT_EQ(after.load(), 64) << "after part " << thrower << " threw";
-    }
-}
-
-// Runs body on a thread of its own and waits for it at most a minute: a run that never ends
-// fails the test instead of hanging it (the stuck thread cannot be joined, so the process ends).
-void WithinAMinute(const char* what, const std::function<void()>& body)
-{
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> ended = done->get_future();
-    std::thread([body, done] {
-        body();
-        done->set_value();
-    }).detach();
-    if (ended.wait_for(std::chrono::minutes(1)) != std::future_status::ready) {
-        ADD_FAILURE() << what << " did not end";
-        std::fflush(nullptr);
-        std::_Exit(1);
     }
 }
 
