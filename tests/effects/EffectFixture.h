@@ -11,7 +11,9 @@
 #include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <cctype>
 #include <memory>
+#include <string>
 
 namespace fxtest {
 
@@ -40,6 +42,26 @@ inline QByteArray Encode(const QImage& img, const char* format = "PNG")
     img.save(&buffer, format);
     return bytes;
 }
+
+// A sprite draw of a source rectangle scaled by Sx, Sy then moved by Tx, Ty.
+struct DrawCase {
+    const char* Name;
+    d3d::RECT Src;
+    float Sx, Sy, Tx, Ty;
+    d3d::D3DMATRIX Matrix() const { return {Sx, 0, 0, 0, 0, Sy, 0, 0, 0, 0, 1, 0, Tx, Ty, 0, 1}; }
+};
+
+// A test case's name for a parameterised suite: a case's words with every other character made '_'.
+struct NameOfCase {
+    template <class Info>
+    std::string operator()(const Info& info) const
+    {
+        std::string name;
+        for (const char* p = info.param.Name; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    }
+};
 
 // rgb of a pixel without alpha.
 inline QRgb Px(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }

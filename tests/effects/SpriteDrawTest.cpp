@@ -285,15 +285,10 @@ TEST_F(SpriteDraws, PresentKeepsTheBackBuffer)
 
 // 1:1 draws (the scale +-1 on an axis) against the mapping worked out pixel by pixel: a pixel is
 // drawn when its centre falls inside the quad and shows the texel under that centre, clamped
-// to the source rectangle (transparent outside the texture). Positions on whole, half and quarter pixels, a hair off them, at
-// fractions with no short binary form, and quads partly and wholly off each side of the target.
-struct OneToOneCase {
-    const char* Name;
-    d3d::RECT Src;
-    float Sx, Sy, Tx, Ty;
-};
-
-const OneToOneCase OneToOneCases[] = {
+// to the source rectangle (transparent outside the texture). Positions on whole, half and
+// quarter pixels, a hair off them, at fractions with no short binary form, and quads partly and
+// wholly off each side of the target.
+const DrawCase OneToOneCases[] = {
     {"upright inside", {2, 1, 31, 20}, 1, 1, 6, 4},
     {"odd width at a quarter pixel", {0, 0, 37, 23}, 1, 1, 3.25f, 2.75f},
     {"half pixel", {4, 3, 9, 8}, 1, 1, 10.5f, -0.5f},
@@ -330,17 +325,17 @@ int OneToOneTexel(int i, int srcFrom, int srcTo, float s, float t)
                       std::max(srcFrom, srcTo) - 1);
 }
 
-class OneToOneDraws : public ::testing::TestWithParam<OneToOneCase> {};
+class OneToOneDraws : public ::testing::TestWithParam<DrawCase> {};
 
 TEST_P(OneToOneDraws, EachPixelShowsTheTexelUnderItsCentre)
 {
-    const OneToOneCase& c = GetParam();
+    const DrawCase& c = GetParam();
     QImage tex(37, 23, QImage::Format_ARGB32);
     for (int y = 0; y < tex.height(); ++y)
         for (int x = 0; x < tex.width(); ++x)
             tex.setPixel(x, y, qRgba(x * 5 + 1, y * 9 + 1, 77, 255));
     const d3d::TexelRuns runs(tex);
-    const d3d::D3DMATRIX m{c.Sx, 0, 0, 0, 0, c.Sy, 0, 0, 0, 0, 1, 0, c.Tx, c.Ty, 0, 1};
+    const d3d::D3DMATRIX m = c.Matrix();
     constexpr QRgb Untouched = 0xFF0000FFu;
     for (const d3d::TexelRuns* r : {static_cast<const d3d::TexelRuns*>(nullptr), &runs}) {
         QImage target(50, 30, QImage::Format_RGB32);
@@ -360,12 +355,7 @@ TEST_P(OneToOneDraws, EachPixelShowsTheTexelUnderItsCentre)
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, OneToOneDraws, ::testing::ValuesIn(OneToOneCases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* p = info.param.Name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         NameOfCase());
 
 // Quads whose edges lie beyond what an int holds: one far larger than the target covers all of
 // it (with the texels about its middle), one far off to a side draws nothing.

@@ -65,12 +65,6 @@ QImage Target(QSize size)
     return target;
 }
 
-struct DrawCase {
-    const char* Name;
-    d3d::RECT Src;
-    float Sx, Sy, Tx, Ty;
-};
-
 const DrawCase Cases[] = {
     {"whole 1:1", {0, 0, 40, 30}, 1, 1, 0, 0},
     {"starts and ends inside runs", {4, 2, 33, 21}, 1, 1, 3, 5},
@@ -92,7 +86,7 @@ class TexelRunsDraws : public ::testing::TestWithParam<DrawCase> {};
 TEST_P(TexelRunsDraws, SamePixelsWithAndWithoutRuns)
 {
     const DrawCase& c = GetParam();
-    d3d::D3DMATRIX m{c.Sx, 0, 0, 0, 0, c.Sy, 0, 0, 0, 0, 1, 0, c.Tx, c.Ty, 0, 1};
+    const d3d::D3DMATRIX m = c.Matrix();
     for (const QImage& tex : {RunsTexture(40, 30), OpaqueTexture(40, 30), MarginTexture(40, 30), TranslucentTexture(40, 30)}) {
         const d3d::TexelRuns runs(tex);
         ASSERT_TRUE(runs.Usable());
@@ -118,12 +112,7 @@ TEST_P(TexelRunsDraws, SamePixelsWithAndWithoutRuns)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TexelRunsDraws, ::testing::ValuesIn(Cases),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* p = info.param.Name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         NameOfCase());
 
 TEST(TexelRuns, OpaqueSpansOfARow)
 {
