@@ -79,6 +79,23 @@ inline QImage BenchFrame(QSize size)
     return frame;
 }
 
+// Starts the device on sink for a size with the benchmark frame as photo frame 1; false (the
+// benchmark skipped) when there is no device.
+inline bool StartBenchDevice(benchmark::State& state, AppModel& model, platform::FrameSink& sink, QSize size)
+{
+    model.Pkg.RainbowTexture = PngBytes(CodedPhoto(QSize(8, 8), 0));
+    model.Env.SystemDir = "/nonexistent-system-folder/";
+    model.Env.ScreenWidthPx = size.width();
+    basDirect3D::InitDirect3D(model, sink);
+    if (!model.D3D.IsD3DReady) {
+        state.SkipWithError("no device");
+        return false;
+    }
+    model.Settings.PictureFrameNum = 1;
+    basDirect3D::CreateFrameTexture(model, PngBytes(BenchFrame(size)));
+    return true;
+}
+
 // Plays the row each iteration from freshly loaded pictures; counters frames, ms_per_frame,
 // budget_ratio (wall time over budgetMs; above 1 the animation stretches) and cpu_budget_ratio.
 // paced: on the real clock with its waits, so the time is the animation's length on this machine,
@@ -100,16 +117,8 @@ inline void PlayTransitionRow(benchmark::State& state, int listIndex, int counte
         widget.emplace(size);
     platform::FrameSink& canvas = onCanvas ? static_cast<platform::FrameSink&>(widget->canvas) : screen;
     AppModel model;
-    model.Pkg.RainbowTexture = PngBytes(CodedPhoto(QSize(8, 8), 0));
-    model.Env.SystemDir = "/nonexistent-system-folder/";
-    model.Env.ScreenWidthPx = size.width();
-    basDirect3D::InitDirect3D(model, canvas);
-    if (!model.D3D.IsD3DReady) {
-        state.SkipWithError("no device");
+    if (!StartBenchDevice(state, model, canvas, size))
         return;
-    }
-    model.Settings.PictureFrameNum = 1;
-    basDirect3D::CreateFrameTexture(model, PngBytes(BenchFrame(size)));
     TransitionCall call{model, canvas, newPhoto};
     call.FourWay = call.TwoWay = counter;
     call.CellSize = static_cast<int>(std::lround(size.width() / 20.0));

@@ -18,16 +18,8 @@ void PageBackPrep(benchmark::State& state, QSize size, bool upsideDown)
     platform::ScopedFrameClock useClock(clock);
     ScreenRateSink screen(size);
     AppModel model;
-    model.Pkg.RainbowTexture = PngBytes(CodedPhoto(QSize(8, 8), 0));
-    model.Env.SystemDir = "/nonexistent-system-folder/";
-    model.Env.ScreenWidthPx = size.width();
-    basDirect3D::InitDirect3D(model, screen);
-    if (!model.D3D.IsD3DReady) {
-        state.SkipWithError("no device");
+    if (!StartBenchDevice(state, model, screen, size))
         return;
-    }
-    model.Settings.PictureFrameNum = 1;
-    basDirect3D::CreateFrameTexture(model, PngBytes(BenchFrame(size)));
     const QImage photo = CodedPhoto(size, 0);
     QImage copy(size, QImage::Format_RGB32);
     FloorPairs pairs;
