@@ -58,6 +58,16 @@ private:
     qint64 gap_ = 0;
 };
 
+// The median of the values (the mean of the middle two for an even count); 0 for none.
+inline double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
 // Times a piece of work and its floor (the least any program spends on the same bytes) in
 // alternating pairs within one run, so that the ratio holds on a machine shared with other work.
 // Each benchmark iteration is one pair; the iteration time is the work's.
@@ -95,14 +105,6 @@ private:
         const auto start = std::chrono::steady_clock::now();
         f();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    }
-    static double Median(std::vector<double> v)
-    {
-        if (v.empty())
-            return 0;
-        std::sort(v.begin(), v.end());
-        const size_t n = v.size();
-        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     }
     std::vector<double> work_;
     std::vector<double> floor_;

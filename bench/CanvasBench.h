@@ -13,19 +13,14 @@
 
 // Unpaced on the canvas: time runs as on the real clock plus every wait, which returns at once
 // after letting events run, so the canvas paints at the rate a paced run would.
-class SkippedWaitClock : public platform::FrameClock {
+class SkippedWaitClock : public platform::SystemFrameClock {
 public:
-    int64_t NowMs() override
-    {
-        using namespace std::chrono;
-        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + skipped_;
-    }
+    int64_t NowMs() override { return SystemFrameClock::NowMs() + skipped_; }
     void WaitMs(int ms) override
     {
         skipped_ += std::max(ms, 0);
         platform::PumpMessages();
     }
-    void PumpOnce() override { platform::PumpMessages(); }
 
 private:
     int64_t skipped_ = 0;

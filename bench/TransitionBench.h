@@ -51,7 +51,6 @@ public:
     }
     void ReleaseFrame() override { frame_ = QImage(); }
     int PresentCount() const { return presents_; }
-    void ClearFrames() { presents_ = 0; }
     // false: frames are taken and let go, never copied (a control without the screen's paints).
     bool CopiesToScreen = true;
     // The frames copied into the screen, and the processor time of those copies.
@@ -146,13 +145,8 @@ inline void PlayTransitionRow(benchmark::State& state, int listIndex, int counte
             paints = widget->paints - paintsBefore;
         }
     }
-    // Medians of the runs.
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    };
-    ms = median(runsMs);
-    cpuMs = median(cpuRunsMs);
+    ms = Median(runsMs);
+    cpuMs = Median(cpuRunsMs);
     state.counters["frames"] = frames;
     state.counters["ms_per_frame"] = frames ? ms / frames : 0;
     state.counters["budget_ratio"] = ms / budgetMs;

@@ -45,19 +45,21 @@ private:
     int64_t now_ = 0;
 };
 
-double CpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
 // The processor time of all the process's threads (the raster workers with the calling one).
 double ProcessCpuMs()
 {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// A plain sleep, without events.
+void SleepMs(int ms)
+{
+    if (ms <= 0)
+        return;
+    const timespec t{ms / 1000, (ms % 1000) * 1000000L};
+    clock_nanosleep(CLOCK_MONOTONIC, 0, &t, nullptr);
 }
 
 // The times the calling thread gave up the processor of its own accord (went to sleep).
@@ -103,13 +105,7 @@ private:
 // way of waiting.
 class SleepingClock : public platform::SystemFrameClock {
 public:
-    void WaitMs(int ms) override
-    {
-        if (ms <= 0)
-            return;
-        const timespec t{ms / 1000, (ms % 1000) * 1000000L};
-        clock_nanosleep(CLOCK_MONOTONIC, 0, &t, nullptr);
-    }
+    void WaitMs(int ms) override { SleepMs(ms); }
     void PumpOnce() override {}
 };
 
@@ -119,8 +115,7 @@ double SleepCpuMs(const std::vector<int>& waits)
     double cpu = 0;
     for (int ms : waits) {
         const double c0 = ThreadCpuMs();
-        const timespec t{ms / 1000, (ms % 1000) * 1000000L};
-        clock_nanosleep(CLOCK_MONOTONIC, 0, &t, nullptr);
+        SleepMs(ms);
         cpu += ThreadCpuMs() - c0;
     }
     return cpu;
@@ -142,8 +137,7 @@ std::pair<double, double> AfterSleepWorkMs(const std::vector<int>& waits, QSize 
     pass();
     double slept = 0, warm = 0;
     for (int ms : waits) {
-        const timespec t{ms / 1000, (ms % 1000) * 1000000L};
-        clock_nanosleep(CLOCK_MONOTONIC, 0, &t, nullptr);
+        SleepMs(ms);
         slept += pass();
     }
     for (size_t i = 0; i < waits.size(); ++i)
@@ -200,11 +194,11 @@ void BM_HeadlinePaced(benchmark::State& state)
     double wall = 0;
     double cpu = 0;
     for (auto _ : state) {
-        const double c0 = CpuMs();
+        const double c0 = ProcessCpuMs();
         const auto t0 = std::chrono::steady_clock::now();
         basFontEffectD3D::PlayHeadlineEffect(stage.model, index, stage.text, 0);
         wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        cpu += CpuMs() - c0;
+        cpu += ProcessCpuMs() - c0;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["nominal_ms"] = NominalMs[index];
@@ -233,8 +227,7 @@ void BM_HeadlineOnCanvas(benchmark::State& state)
         wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         state.SetIterationTime(wall.back() / 1000.0);
     }
-    std::sort(wall.begin(), wall.end());
-    const double median = wall[wall.size() / 2];
+    const double median = Median(wall);
     state.counters["nominal_ms"] = NominalMs[index];
     state.counters[paced ? "off_pct" : "length_ratio"] =
         paced ? (median - NominalMs[index]) * 100.0 / NominalMs[index] : median / NominalMs[index];

@@ -42,8 +42,7 @@ void PageBackPrep(benchmark::State& state, QSize size, bool upsideDown)
         pairs.EndPair(state);
     }
     pairs.Report(state);
-    std::sort(stills.begin(), stills.end());
-    state.counters["still_ms"] = stills.empty() ? 0 : stills[stills.size() / 2];
+    state.counters["still_ms"] = Median(stills);
     state.counters["budget_pct"] = state.counters["work_ms"] / 10.0;
     basDirect3D::ReleaseDirect3D(model);
 }
