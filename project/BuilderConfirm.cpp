@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace builder {
 
@@ -74,18 +73,16 @@ bool IsReadOnly(const QString& path)
 }
 
 // A file another holder keeps a lock on is in use, and the other system would not delete it.
-// Opened without waiting: a named pipe would hold the window until something wrote to it.
+// Opened as a regular file only, without waiting: a named pipe would hold the window.
 bool IsLocked(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    platform::RegularFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
     struct flock lock = {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    const bool locked = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return locked;
+    return ::fcntl(file.handle(), F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
 bool FileIsThere(const QString& path)
