@@ -57,9 +57,7 @@ public:
         job.work = &work;
         job.count = count;
         job.participants = threads;
-        job.taken = std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i)
-            job.taken[static_cast<size_t>(i)].store(false, std::memory_order_relaxed);
+        job.taken = std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(count)); // all false
         job.untaken.store(count);
         {
             std::lock_guard lock(mutex_);
